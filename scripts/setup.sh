@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing sn need.
+# Quiet and without network access when everything is already present.
+set -eu
+
+packages="g++ cmake ninja-build pkg-config libcurl4-openssl-dev libsimdjson-dev \
+libyaml-cpp-dev libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev zlib1g-dev \
+python3 curl jq"
+
+missing=""
+for package in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $package"
+  fi
+done
+
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  sudo_cmd=""
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get update -qq
+  # shellcheck disable=SC2086
+  $sudo_cmd apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi
