@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/flags.h"
@@ -79,7 +80,12 @@ class Command {
   FlagSet persistent_flags_;
   std::vector<std::unique_ptr<Command>> children_;
   Command* parent_ = nullptr;
-  Flag help_flag_{"help", 'h', FlagKind::kBool, "", "false"};
+  const Flag& HelpFlag() const;
+  Flag& HelpFlag() { return const_cast<Flag&>(std::as_const(*this).HelpFlag()); }
+
+  // Its usage names the command, which is known only once use is set.
+  mutable Flag help_flag_{.name = "help", .shorthand = 'h', .kind = FlagKind::kBool,
+                         .default_value = "false", .value = "false"};
   friend class Parser;
 };
 

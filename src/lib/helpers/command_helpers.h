@@ -42,6 +42,9 @@ std::unique_ptr<cli::Command> NewLeafCommand(LeafRecord record);
 std::unique_ptr<cli::Command> NewGroupCommand(std::string_view name, std::string short_help,
                                               std::string long_help = "");
 
+// The same flag, marked required.
+FlagSpec Required(FlagSpec spec);
+
 // Standard date and paging flags, by flag and wording.
 FlagSpec StandardSince(std::string default_value = "");
 FlagSpec StandardUntil();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <memory>
+
+#include "cli/command.h"
+
+namespace sn {
+
+std::unique_ptr<cli::Command> NewCitiesCommand();
+
+}  // namespace sn

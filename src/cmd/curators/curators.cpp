@@ -1,0 +1,12 @@
+#include "cmd/curators/curators.h"
+
+#include "lib/helpers/command_helpers.h"
+
+namespace sn {
+
+std::unique_ptr<cli::Command> NewCuratorsCommand() {
+  auto group = NewGroupCommand("curators", "Lookup information related to curators");
+  return group;
+}
+
+}  // namespace sn

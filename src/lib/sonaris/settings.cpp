@@ -1,0 +1,11 @@
+#include "lib/sonaris/settings.h"
+
+namespace sn {
+
+ApiSettings ApiConfig;
+long long RetriesMax = 3;
+long long RetriesDelayMs = 500;
+bool Debug = false;
+bool Verbose = false;
+
+}  // namespace sn
