@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sn_test.h"
+#include "support/sn_test.h"
 
 namespace sntest {
 
