@@ -70,7 +70,7 @@ std::size_t RecordedRequest::HeaderCount(std::string_view name) const {
   return std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return SameName(h.first, name); });
 }
 
-TestServer::TestServer() : server_(std::make_unique<httplib::Server>()) {
+TestServer::TestServer(int port) : server_(std::make_unique<httplib::Server>()) {
   std::signal(SIGPIPE, SIG_IGN);
   SetGetFallback(Answer{});
   SetTokenResponder([this](const RecordedRequest&) {
@@ -103,7 +103,11 @@ TestServer::TestServer() : server_(std::make_unique<httplib::Server>()) {
     return httplib::Server::HandlerResponse::Handled;
   });
 
-  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port == 0) {
+    port_ = server_->bind_to_any_port("127.0.0.1");
+  } else {
+    port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
+  }
   if (port_ <= 0) throw std::runtime_error("test server: cannot bind 127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() is a no-op until the loop runs, so a server destroyed at once would never end.

@@ -63,10 +63,11 @@ class TestServer {
  public:
   static constexpr std::string_view kTokenPath = "/api/token";
 
-  // Listens on 127.0.0.1 at a port the kernel picks and serves from a background thread
-  // until destroyed. Ignores SIGPIPE for the whole process, so a client that hangs up
-  // mid-answer cannot kill the process that hosts the server.
-  TestServer();
+  // Listens on 127.0.0.1 at the given port, or at one the kernel picks when it is 0, and
+  // serves from a background thread until destroyed. Ignores SIGPIPE for the whole
+  // process, so a client that hangs up mid-answer cannot kill the process that hosts the
+  // server.
+  explicit TestServer(int port = 0);
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
