@@ -7,5 +7,8 @@
 namespace sn {
 
 std::unique_ptr<cli::Command> NewCitiesCommand();
+std::unique_ptr<cli::Command> NewCitiesForCountryCommand();
+std::unique_ptr<cli::Command> NewCitiesTopArtistsCommand();
+std::unique_ptr<cli::Command> NewCitiesTopTracksCommand();
 
 }  // namespace sn
