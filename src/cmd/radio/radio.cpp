@@ -6,6 +6,9 @@ namespace sn {
 
 std::unique_ptr<cli::Command> NewRadioCommand() {
   auto group = NewGroupCommand("radio", "Lookup information related to radio stations and airplay");
+  group->AddCommand(NewRadioAirplaysEntityCommand());
+  group->AddCommand(NewRadioBroadcastMarketsCommand());
+  group->AddCommand(NewRadioListCommand());
   return group;
 }
 

@@ -7,5 +7,8 @@
 namespace sn {
 
 std::unique_ptr<cli::Command> NewRadioCommand();
+std::unique_ptr<cli::Command> NewRadioAirplaysEntityCommand();
+std::unique_ptr<cli::Command> NewRadioBroadcastMarketsCommand();
+std::unique_ptr<cli::Command> NewRadioListCommand();
 
 }  // namespace sn
