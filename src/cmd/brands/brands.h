@@ -7,5 +7,8 @@
 namespace sn {
 
 std::unique_ptr<cli::Command> NewBrandsCommand();
+std::unique_ptr<cli::Command> NewBrandsListCommand();
+std::unique_ptr<cli::Command> NewBrandsListByInterestCommand();
+std::unique_ptr<cli::Command> NewBrandsMetadataCommand();
 
 }  // namespace sn
