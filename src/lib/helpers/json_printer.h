@@ -1,6 +1,7 @@
 // The coloured, indented JSON printer through which every answer reaches the user.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace sn {
@@ -19,5 +20,17 @@ bool JsonPrintColored(std::string& json);
 // decoding error, or another top-level kind, nothing is printed and false is
 // returned with the decoder's message in error.
 bool PrintJsonObject(std::string& json, std::string& error);
+
+// What a caller accepts at the top level of a document.
+enum class JsonTopLevel { kAnyValue, kObjectOrNull };
+
+// The printer behind both functions above: decodes json and writes it to out
+// in the printer's layout, each piece in its colour when color is set, then a
+// line break. The whole document is checked first, so on a decoding error, or
+// a top level that accept refuses, nothing is written and false is returned
+// with the decoder's message in error. Invalid UTF-8 in json is replaced by
+// U+FFFD in place; json may also be padded like above.
+bool WriteJson(std::string& json, JsonTopLevel accept, bool color, std::FILE* out,
+               std::string& error);
 
 }  // namespace sn
