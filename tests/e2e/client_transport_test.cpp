@@ -124,6 +124,15 @@ TEST_F(ClientTest, StopsAfterTenRedirects) {
   EXPECT_EQ(server.GetRequests().size(), 11u);
 }
 
+TEST_F(ClientTest, FollowsRedirectsOverHttpOnly) {
+  UseServer();
+  server.QueueGet({.status = 302, .headers = {{"Location", "file:///etc/passwd"}}});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_TRUE(IsFatalLine(r.err, "Protocol \"file\" not supported")) << r;
+  EXPECT_EQ(r.out, "");
+}
+
 struct UnreachableCase {
   const char* name;
   std::string api_host;
