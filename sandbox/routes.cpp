@@ -1,0 +1,110 @@
+#include "routes.h"
+
+#include <algorithm>
+
+#include "lib/sonaris/endpoints.h"
+
+namespace sandbox {
+namespace {
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  while (true) {
+    std::size_t at = text.find(separator);
+    parts.emplace_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string_view ApiRequest::Param(std::string_view name) const {
+  for (const auto& [key, value] : params) {
+    if (key == name) return value;
+  }
+  return {};
+}
+
+std::optional<std::string_view> ApiRequest::Query(std::string_view name) const {
+  for (const auto& [key, value] : query) {
+    if (key == name) return std::string_view(value);
+  }
+  return std::nullopt;
+}
+
+std::string PercentDecode(std::string_view text, bool plus_is_space) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+' && plus_is_space) {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+Pairs ParseQuery(std::string_view query) {
+  Pairs pairs;
+  if (query.empty()) return pairs;
+  for (const std::string& item : Split(query, '&')) {
+    if (item.empty()) continue;
+    std::size_t equals = item.find('=');
+    std::string_view name = std::string_view(item).substr(0, equals);
+    std::string_view value = equals == std::string::npos ? std::string_view() : std::string_view(item).substr(equals + 1);
+    pairs.emplace_back(PercentDecode(name, true), PercentDecode(value, true));
+  }
+  return pairs;
+}
+
+Router::Router() {
+  for (const auto& [key, path_template] : sn::EndpointPaths()) {
+    if (key == "token") continue;
+    routes_.push_back({std::string(key), std::string(path_template), Split(path_template, '/')});
+  }
+  // The table is a hash map; a fixed order keeps listings and tie-breaks stable.
+  std::sort(routes_.begin(), routes_.end(), [](const Route& a, const Route& b) { return a.key < b.key; });
+}
+
+std::optional<ApiRequest> Router::Match(std::string_view path, std::string_view query) const {
+  std::vector<std::string> segments = Split(path, '/');
+  const Route* best = nullptr;
+  int best_literals = -1;
+  for (const Route& route : routes_) {
+    if (route.segments.size() != segments.size()) continue;
+    int literals = 0;
+    bool matches = true;
+    for (std::size_t i = 0; i < segments.size() && matches; ++i) {
+      if (route.segments[i].starts_with(':')) continue;
+      matches = route.segments[i] == segments[i];
+      ++literals;
+    }
+    if (matches && literals > best_literals) {
+      best = &route;
+      best_literals = literals;
+    }
+  }
+  if (best == nullptr) return std::nullopt;
+
+  ApiRequest request{.key = best->key, .path = std::string(path), .query = ParseQuery(query)};
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (best->segments[i].starts_with(':')) {
+      request.params.emplace_back(best->segments[i].substr(1), PercentDecode(segments[i], false));
+    }
+  }
+  return request;
+}
+
+}  // namespace sandbox
