@@ -1,0 +1,120 @@
+#include "options.h"
+
+#include <charconv>
+#include <functional>
+#include <limits>
+#include <string_view>
+
+namespace sandbox {
+
+const char* const kUsage =
+    "Usage: sn-sandbox [options]\n"
+    "\n"
+    "A local stand-in for the Sonaris API on 127.0.0.1, for demos, tests and benchmarks.\n"
+    "It prints \"sn-sandbox listening on http://127.0.0.1:PORT\" when ready and serves until\n"
+    "interrupted. Every GET endpoint answers with invented but stable music-analytics data.\n"
+    "\n"
+    "Options:\n"
+    "  --port N             port to listen on (default 0: any free port)\n"
+    "  --refresh-token T    refresh token accepted by POST /api/token (default sandbox-refresh-token)\n"
+    "  --token-uses N       GET requests an access token serves before it expires (default 0: never)\n"
+    "  --latency-ms N       wait N milliseconds before every answer\n"
+    "  --fail-status N      answer GET requests with status N and a JSON error\n"
+    "  --fail-count K       only the first K GET requests fail (default: all)\n"
+    "  --large-bytes N      answer the large path with about N bytes of track objects\n"
+    "  --large-path P       the path of the large answer (default /api/track/list/filter)\n"
+    "  --log                print one line per request on standard error\n"
+    "  --help               show this text\n"
+    "\n"
+    "Also: GET /sandbox/stats (connections and requests served), GET /sandbox/endpoints.\n";
+
+namespace {
+
+bool ReadNumber(std::string_view text, long long low, long long high, long long& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+struct Spec {
+  std::string_view name;
+  std::function<bool(Options&, std::string_view)> set;  // nullptr: a switch without value
+  std::function<void(Options&)> flag = nullptr;
+};
+
+template <typename T>
+std::function<bool(Options&, std::string_view)> Number(T Options::*member, long long low, long long high) {
+  return [member, low, high](Options& options, std::string_view text) {
+    long long value = 0;
+    if (!ReadNumber(text, low, high, value)) return false;
+    options.*member = static_cast<T>(value);
+    return true;
+  };
+}
+
+std::function<bool(Options&, std::string_view)> Text(std::string Options::*member) {
+  return [member](Options& options, std::string_view text) {
+    options.*member = std::string(text);
+    return true;
+  };
+}
+
+const std::vector<Spec>& Specs() {
+  constexpr long long kBig = std::numeric_limits<int>::max();
+  static const std::vector<Spec> specs = {
+      {"port", Number(&Options::port, 0, 65535)},
+      {"refresh-token", Text(&Options::refresh_token)},
+      {"token-uses", Number(&Options::token_uses, 0, kBig)},
+      {"latency-ms", Number(&Options::latency_ms, 0, kBig)},
+      {"fail-status", Number(&Options::fail_status, 100, 599)},
+      {"fail-count", Number(&Options::fail_count, 0, kBig)},
+      {"large-bytes", Number(&Options::large_bytes, 0, 4LL << 30)},
+      {"large-path", Text(&Options::large_path)},
+      {"log", nullptr, [](Options& options) { options.log = true; }},
+      {"help", nullptr, [](Options& options) { options.help = true; }},
+  };
+  return specs;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (!arg.starts_with("--")) {
+      error = "unexpected argument \"" + args[i] + "\"";
+      return std::nullopt;
+    }
+    arg.remove_prefix(2);
+    std::size_t equals = arg.find('=');
+    std::string_view name = arg.substr(0, equals);
+    const Spec* spec = nullptr;
+    for (const Spec& candidate : Specs()) {
+      if (candidate.name == name) spec = &candidate;
+    }
+    if (spec == nullptr) {
+      error = "unknown option --" + std::string(name);
+      return std::nullopt;
+    }
+    if (!spec->set) {
+      spec->flag(options);
+      continue;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      error = "option --" + std::string(name) + " needs a value";
+      return std::nullopt;
+    }
+    if (!spec->set(options, value)) {
+      error = "bad value \"" + std::string(value) + "\" for --" + std::string(name);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,44 @@
+// The sandbox service: the scripted test server answering as Sonaris would, with access
+// tokens that wear out and failures, delays and large answers on demand.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "options.h"
+#include "routes.h"
+#include "support/test_server.h"
+
+namespace sandbox {
+
+class Service {
+ public:
+  // Listens at once; throws std::runtime_error when the port cannot be bound.
+  explicit Service(Options options);
+
+  std::string Origin() const { return server_.Origin(); }
+
+ private:
+  sntest::Answer Get(const sntest::RecordedRequest& request);
+  sntest::Answer Exchange(const sntest::RecordedRequest& request);
+  sntest::Answer Stats() const;
+  sntest::Answer Endpoints() const;
+  // Empty when the bearer token may be used (and uses it up by one); otherwise the reason.
+  std::string Authorise(const sntest::RecordedRequest& request);
+  sntest::Answer Finish(const sntest::RecordedRequest& request, sntest::Answer answer) const;
+
+  const Options options_;
+  const Router router_;
+  std::string large_body_;
+
+  std::mutex mutex_;
+  std::map<std::string, int> tokens_;  // access token -> uses left; -1: unlimited
+  int failures_left_;
+  std::uint64_t token_seed_;
+
+  // Last, so its serving threads stop before the state above goes away.
+  sntest::TestServer server_;
+};
+
+}  // namespace sandbox
