@@ -157,9 +157,16 @@ void WriteChartEntry(JsonWriter& w, const Recipe& recipe, Id id, int rank) {
 
 void WriteRequestEcho(JsonWriter& w, const ApiRequest& request) {
   w.Key("request").BeginObject().Field("endpoint", request.key).Field("path", request.path);
-  w.Key("params").BeginObject();
-  for (const auto& [name, value] : request.params) w.Field(name, value);
-  w.EndObject().Key("query").BeginObject();
+  if (!request.params.empty()) {
+    w.Key("params").BeginObject();
+    for (const auto& [name, value] : request.params) w.Field(name, value);
+    w.EndObject();
+  }
+  if (request.query.empty()) {
+    w.EndObject();
+    return;
+  }
+  w.Key("query").BeginObject();
   // A repeated key (genres[]=1&genres[]=2) echoes as one list.
   std::vector<std::string_view> done;
   for (const auto& [name, value] : request.query) {

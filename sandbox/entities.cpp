@@ -35,12 +35,10 @@ std::string TrackTitleOf(Id id) {
 
 Day DayWithin(Rng& rng, int days_back) { return kToday - std::chrono::days{rng.Between(0, days_back)}; }
 
-constexpr std::string_view kIsrcAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::string_view kIdAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-
-std::string PlatformCode(Rng& rng, std::size_t length, std::string_view alphabet = kIdAlphabet) {
+std::string PlatformCode(Rng& rng, std::size_t length) {
+  static constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::string code;
-  for (std::size_t i = 0; i < length; ++i) code += alphabet[rng.Next() % alphabet.size()];
+  for (std::size_t i = 0; i < length; ++i) code += kAlphabet[rng.Next() % kAlphabet.size()];
   return code;
 }
 
@@ -69,10 +67,13 @@ void WriteArtist(JsonWriter& w, Id id) {
   w.BeginObject().Field("id", id).Field("name", name);
   w.Field("code2", home.country_code).Key("hometown_city");
   WritePlaceRef(w, home);
+  // Genres follow one another in the table from a random start, so none repeats.
+  std::span<const Genre> genres = Genres();
+  std::size_t first = rng.Next() % genres.size();
   w.Key("genres").BeginObject().Key("primary");
-  WriteGenreRef(w, PickGenre(rng));
+  WriteGenreRef(w, genres[first]);
   w.Key("secondary").BeginArray();
-  for (int i = rng.Between(0, 3); i > 0; --i) WriteGenreRef(w, PickGenre(rng));
+  for (std::int64_t i = 1, n = rng.Between(0, 3); i <= n; ++i) WriteGenreRef(w, genres[(first + i * 5) % genres.size()]);
   w.EndArray().EndObject();
   w.Field("sonaris_score", rng.Real(20, 99.9)).Field("rank", rng.Between(1, 250000));
   w.Key("career_status").BeginObject();
@@ -91,12 +92,10 @@ void WriteArtist(JsonWriter& w, Id id) {
 void WriteTrack(JsonWriter& w, Id id) {
   Rng rng = EntityRng("track", id);
   std::string name = TrackTitle(rng);
-  w.BeginObject().Field("id", id).Field("name", name);
-  w.Field("isrc", std::string(PickPlace(rng).country_code) + PlatformCode(rng, 10, kIsrcAlphabet));
-  w.Key("artists").BeginArray();
+  // Kept to about 215 bytes, the size of a track in the service's big list answers.
+  w.BeginObject().Field("id", id).Field("name", name).Key("artists").BeginArray();
   for (int i = rng.Chance(0.2) ? 2 : 1; i > 0; --i) WriteArtistRef(w, OtherId(rng));
-  w.EndArray();
-  w.Field("album_id", OtherId(rng)).Field("release_date", IsoDate(DayWithin(rng, 9000)));
+  w.EndArray().Field("release_date", IsoDate(DayWithin(rng, 9000)));
   w.Field("duration_ms", rng.Between(95'000, 420'000)).Field("explicit", rng.Chance(0.25));
   w.Field("score", rng.Real(5, 99.99));
   w.Field("spotify_plays", rng.Between(1000, 2'900'000'000));
@@ -136,7 +135,8 @@ void WritePlaylist(JsonWriter& w, Id id) {
     w.Field("description", "Die besten Songs für deinen " + std::string(PlaylistName(rng)) + " – updated weekly.");
   }
   w.Key("tags").BeginArray();
-  for (int i = rng.Between(1, 3); i > 0; --i) WriteGenreRef(w, PickGenre(rng));
+  std::size_t first = rng.Next() % Genres().size();
+  for (std::int64_t i = 0, n = rng.Between(1, 3); i < n; ++i) WriteGenreRef(w, Genres()[(first + i * 3) % Genres().size()]);
   w.EndArray().EndObject();
 }
 

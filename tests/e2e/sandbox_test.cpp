@@ -155,7 +155,7 @@ TEST_F(SandboxTest, AnswersReflectPagingAndFiltersAndRepeatExactly) {
 
   const RunResult search = sn.Run({"search", "Zoë Ångström", "--type=tracks", "--limit=2"});
   ASSERT_TRUE(ExitedWith(search, 0));
-  EXPECT_EQ(CountOf(search.out, R"("isrc":)"), 2u) << search;
+  EXPECT_EQ(CountOf(search.out, R"("release_date":)"), 2u) << search;
   EXPECT_TRUE(Contains(search.out, R"("q": "Zoë Ångström")")) << search;
 }
 
