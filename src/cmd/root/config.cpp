@@ -93,18 +93,23 @@ bool ConfigStore::Read() {
     content.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  if (const std::string reason = Parse(content); !reason.empty()) {
+    Fatal("Error reading config file " + path_.string() + ": " + reason);
+  }
+  return true;
+}
+
+std::string ConfigStore::Parse(const std::string& content) {
   YAML::Node document;
   try {
     document = YAML::Load(content);
   } catch (const YAML::Exception& error) {
-    Fatal("Error reading config file " + path_.string() + ": " + error.what());
+    return error.what();
   }
-  if (document.IsNull()) return true;  // an empty file holds no settings
-  if (!document.IsMap()) {
-    Fatal("Error reading config file " + path_.string() + ": the file does not hold a YAML mapping");
-  }
+  if (document.IsNull()) return "";  // an empty file holds no settings
+  if (!document.IsMap()) return "the file does not hold a YAML mapping";
   file_ = document;
-  return true;
+  return "";
 }
 
 std::optional<YAML::Node> ConfigStore::Lookup(const std::string& key) const {

@@ -19,6 +19,9 @@ class ConfigStore {
   // Reads the file. Returns false when it does not exist; ends the process
   // through the fatal log when it exists but cannot be read or understood.
   bool Read();
+  // Takes the settings from the text of a configuration file; returns why it
+  // cannot ("" on success), leaving the store as it was on failure.
+  std::string Parse(const std::string& content);
   std::string GetString(const std::string& key) const;
   long long GetInt(const std::string& key) const;
   void Set(const std::string& key, const std::string& value);
