@@ -92,13 +92,13 @@ void WriteArtist(JsonWriter& w, Id id) {
 void WriteTrack(JsonWriter& w, Id id) {
   Rng rng = EntityRng("track", id);
   std::string name = TrackTitle(rng);
-  // Kept to about 215 bytes, the size of a track in the service's big list answers.
+  // Kept to about 220 bytes, the size of a track in the service's big list answers.
   w.BeginObject().Field("id", id).Field("name", name).Key("artists").BeginArray();
-  for (int i = rng.Chance(0.2) ? 2 : 1; i > 0; --i) WriteArtistRef(w, OtherId(rng));
+  for (int i = rng.Chance(0.1) ? 2 : 1; i > 0; --i) WriteArtistRef(w, OtherId(rng));
   w.EndArray().Field("release_date", IsoDate(DayWithin(rng, 9000)));
   w.Field("duration_ms", rng.Between(95'000, 420'000)).Field("explicit", rng.Chance(0.25));
   w.Field("score", rng.Real(5, 99.99));
-  w.Field("spotify_plays", rng.Between(1000, 2'900'000'000));
+  w.Field("streams", rng.Between(1000, 2'900'000'000));
   if (rng.Chance(0.35)) {
     w.Field("tiktok_posts", nullptr);
   } else {
