@@ -1,0 +1,172 @@
+// The configuration file ~/.sonaris: first use, the token prompt, rewrites and
+// files that cannot be used.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/sn_test.h"
+
+namespace sntest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPrompt =
+    "You will need a valid Sonaris API Refresh Token to continue.\nEnter refresh token: ";
+constexpr const char* kReadFailure =
+    " ↳ Failed to read refresh token from input: EOF\n"
+    "↳ You may add a refresh token later by editing the config file.\n";
+
+std::string DefaultsWith(const std::string& refresh_token) {
+  return "access_token: \"\"\napi_host: https://api.sonaris.io\nrefresh_token: " + refresh_token +
+         "\nretries_delay_ms: 500\nretries_max: 3\n";
+}
+
+std::size_t Count(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+  return count;
+}
+
+using ConfigTest = SnTest;
+
+TEST_F(ConfigTest, FirstRunWithClosedInputPromptsTwiceAndCarriesOn) {
+  const RunResult result = Sn({"genres", "frob"});
+  ASSERT_TRUE(ExitedWith(result, 0));
+  const std::string path = sn.ConfigPath().string();
+  EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + path + "\n\n" + kPrompt);
+  EXPECT_EQ(Count(result.err, kReadFailure), 2u) << result;
+  EXPECT_EQ(sn.ReadConfig(), DefaultsWith("\"\""));
+  EXPECT_EQ(sn.ConfigMode(), 0600u);
+}
+
+TEST_F(ConfigTest, FirstRunWithATypedTokenPromptsOnce) {
+  const RunResult result = Sn({"genres", "frob"}, {.input = "  tok-123 \r\n"});
+  ASSERT_TRUE(ExitedWith(result, 0));
+  EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + sn.ConfigPath().string() + "\n\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(sn.ReadConfig(), DefaultsWith("tok-123"));
+  EXPECT_EQ(sn.ConfigMode(), 0600u);
+}
+
+TEST_F(ConfigTest, BlankLineCountsAsNoTokenAndTheSecondAnswerIsSaved) {
+  const RunResult result = Sn({"genres", "frob"}, {.input = "   \nsecond\n"});
+  ASSERT_TRUE(ExitedWith(result, 0));
+  const std::string path = sn.ConfigPath().string();
+  EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + path + "\n\n" + kPrompt +
+                            "↳ Config file updated at " + path + "\n\n");
+  EXPECT_EQ(sn.ReadConfig(), DefaultsWith("second"));
+}
+
+TEST_F(ConfigTest, TextBeforeTheEndOfInputWithoutALineBreakIsDropped) {
+  const RunResult result = Sn({"genres", "frob"}, {.input = "partial"});
+  ASSERT_TRUE(ExitedWith(result, 0));
+  EXPECT_EQ(Count(result.err, kReadFailure), 2u);
+  EXPECT_EQ(sn.ReadConfig(), DefaultsWith("\"\""));
+}
+
+TEST_F(ConfigTest, StoredEmptyTokenPromptsOnEveryRunUntilOneIsGiven) {
+  sn.WriteConfig("refresh_token: \"\"\n");
+  const RunResult result = Sn({"genres", "frob"});
+  ASSERT_TRUE(ExitedWith(result, 0));
+  EXPECT_EQ(result.out, kPrompt);
+  EXPECT_EQ(sn.ReadConfig(), "refresh_token: \"\"\n");  // nothing entered: not rewritten
+}
+
+TEST_F(ConfigTest, DebugModeStopsWhenNoTokenIsSetEvenWithTheFlag) {
+  const RunResult result = Sn({"--debug", "-r", "given", "genres", "list"});
+  ASSERT_TRUE(ExitedWith(result, 1));
+  const std::string path = sn.ConfigPath().string();
+  EXPECT_TRUE(result.out.ends_with("Config loaded from " + path +
+                                   "\n\nERROR: RefreshToken is not set in config file. Please set one "
+                                   "before continuing.\n\n"))
+      << result;
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(ConfigTest, VerboseDebugReportShortensTokensAndListsEverySetting) {
+  sn.WriteConfig(
+      "refresh_token: abcdefghijklmnopqrstuvwxyz0123456789ABCD\naccess_token: 0123456789\n"
+      "retries_max: abc\nextra:\n  nested: [1, 2]\n");
+  const RunResult result = Sn({"-dV", "genres", "frob"});
+  ASSERT_TRUE(ExitedWith(result, 0));
+  EXPECT_EQ(result.out, "Config loaded from " + sn.ConfigPath().string() +
+                            "\n"
+                            "↳ access_token: 012...789\n"
+                            "↳ api_host: https://api.sonaris.io\n"
+                            "↳ extra: {nested: [1, 2]}\n"
+                            "↳ refresh_token: abcdefghijklm...123456789ABCD\n"
+                            "↳ retries_delay_ms: 500\n"
+                            "↳ retries_max: abc\n"
+                            "\n");
+}
+
+TEST_F(ConfigTest, RewriteKeepsUnknownKeysSortedWithModeSixHundred) {
+  sn.WriteConfig("zeta:\n  nested:\n    - 1\n    - two\nrefresh_token: \"\"\nalpha: 5\n",
+                 fs::perms(0644));
+  const RunResult result = Sn({"genres", "frob"}, {.input = "tok\n"});
+  ASSERT_TRUE(ExitedWith(result, 0));
+  EXPECT_EQ(sn.ReadConfig(),
+            "access_token: \"\"\nalpha: 5\napi_host: https://api.sonaris.io\nrefresh_token: tok\n"
+            "retries_delay_ms: 500\nretries_max: 3\nzeta:\n  nested:\n    - 1\n    - two\n");
+  EXPECT_EQ(sn.ConfigMode(), 0600u);
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(sn.Home()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConfigTest, RewriteGoesThroughASymbolicLink) {
+  const fs::path real = sn.Home() / "real-config";
+  std::ofstream(real) << "refresh_token: \"\"\n";
+  fs::create_symlink(real, sn.ConfigPath());
+  ASSERT_TRUE(ExitedWith(Sn({"genres", "frob"}, {.input = "tok\n"}), 0));
+  EXPECT_TRUE(fs::is_symlink(sn.ConfigPath()));
+  EXPECT_EQ(sn.ReadConfig(), DefaultsWith("tok"));
+}
+
+TEST_F(ConfigTest, UnusableFilesStopWithoutPromptOrChange) {
+  struct Case {
+    std::string content;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"a: [1, 2\n", "Error reading config file "},
+                        Case{"- just\n- a list\n", "does not hold a YAML mapping"},
+                        Case{"plain text", "does not hold a YAML mapping"}}) {
+    sn.WriteConfig(c.content);
+    const RunResult result = Sn({"genres", "frob"}, {.input = "tok\n"});
+    EXPECT_TRUE(ExitedWith(result, 1));
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(sn.ConfigPath().string()), std::string::npos) << result;
+    EXPECT_NE(result.err.find(c.reason), std::string::npos) << result;
+    EXPECT_EQ(sn.ReadConfig(), c.content);
+  }
+}
+
+TEST_F(ConfigTest, ConfigThatIsADirectoryIsReported) {
+  fs::create_directory(sn.ConfigPath());
+  const RunResult result = Sn({"genres", "frob"});
+  EXPECT_TRUE(ExitedWith(result, 1));
+  EXPECT_NE(result.err.find("Error reading config file " + sn.ConfigPath().string() + ": Is a directory"),
+            std::string::npos)
+      << result;
+}
+
+TEST_F(ConfigTest, MissingHomeIsFatal) {
+  const RunResult result = Sn({"genres", "frob"}, {.env = {{"HOME", ""}}});
+  EXPECT_TRUE(ExitedWith(result, 1));
+  EXPECT_TRUE(result.err.ends_with(" Error getting home directory: $HOME is not defined\n")) << result;
+  EXPECT_TRUE(result.err.starts_with("20")) << "date-and-time prefix";
+}
+
+TEST_F(ConfigTest, UnwritableDirectoryFailsTheFirstWriteClearly) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes through directory permissions";
+  fs::permissions(sn.Home(), fs::perms(0500));
+  const RunResult result = Sn({"genres", "frob"}, {.input = "tok\n"});
+  fs::permissions(sn.Home(), fs::perms(0700));
+  EXPECT_TRUE(ExitedWith(result, 1));
+  EXPECT_NE(result.err.find("↳ Error writing default config file: "), std::string::npos) << result;
+}
+
+}  // namespace
+}  // namespace sntest
