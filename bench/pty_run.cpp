@@ -3,7 +3,7 @@
 // `script`, it keeps no typescript and copies nothing, so a benchmark measures the
 // program on the terminal rather than the relay.
 //
-//   pty_run 'sn tracks list'
+//   pty_run 'sn tracks list' [copy-file]   (copy-file: keep what the terminal received)
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -13,10 +13,11 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: pty_run 'shell command'\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: pty_run 'shell command' [copy-file]\n");
     return 2;
   }
+  std::FILE* copy = argc == 3 ? std::fopen(argv[2], "wb") : nullptr;
   winsize size{};
   size.ws_row = 50;
   size.ws_col = 200;
@@ -33,10 +34,14 @@ int main(int argc, char** argv) {
   static char buffer[1 << 16];
   while (true) {
     ssize_t n = read(master, buffer, sizeof buffer);
-    if (n > 0) continue;
+    if (n > 0) {
+      if (copy != nullptr) std::fwrite(buffer, 1, static_cast<std::size_t>(n), copy);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
     break;  // EIO once the child side is closed
   }
+  if (copy != nullptr) std::fclose(copy);
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;

@@ -71,8 +71,8 @@ make_home() {  # name retries_max
 
 access_token() { curl -s -X POST -d '{"refreshtoken":"sandbox-refresh-token"}' "$origin/api/token" | jq -r .token; }
 
-# Medians in seconds, one line per command, of a hyperfine run over name/command pairs.
-medians() {  # json-file [hyperfine options] -- name command ...
+# Times name/command pairs with hyperfine, into a JSON file read by the report below.
+measure() {  # json-file [hyperfine options] -- name command ...
   local json=$1
   shift
   local options=()
@@ -81,7 +81,6 @@ medians() {  # json-file [hyperfine options] -- name command ...
   local commands=()
   while [ $# -gt 0 ]; do commands+=(-n "$1" "$2"); shift 2; done
   hyperfine --style none --warmup 2 --runs "$runs" "${options[@]}" --export-json "$json" "${commands[@]}" >/dev/null
-  jq -r '.results[].median' "$json"
 }
 
 # Median peak resident memory in kilobytes of five runs of a shell command that writes its
@@ -117,12 +116,17 @@ body_bytes=$(curl -s -H "$auth" "$url" | wc -c)
 tracks=$(curl -s -H "$auth" "$url" | jq '.obj | length')
 HOME=$home "$sn" tracks list >/dev/null  # fetches and stores sn's access token once
 
-mapfile -t large_file < <(medians "$work/large-file.json" -- \
+measure "$work/large-file.json" -- \
   "sn > file" "HOME=$home $sn tracks list > $work/sn.json" \
-  "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > $work/jq.json")
-mapfile -t large_tty < <(medians "$work/large-tty.json" -- \
+  "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > $work/jq.json"
+measure "$work/large-tty.json" -- \
   "sn on a terminal" "HOME=$home $pty_run '$sn tracks list'" \
-  "curl | jq -C . on a terminal" "$pty_run \"curl -s -H '$auth' '$url' | jq -C .\"")
+  "curl | jq -C . on a terminal" "$pty_run \"curl -s -H '$auth' '$url' | jq -C .\""
+
+# What the terminal itself costs: the bytes sn wrote to it, replayed by cat.
+HOME=$home "$pty_run" "$sn tracks list" "$work/sn.tty"
+tty_bytes=$(wc -c <"$work/sn.tty")
+measure "$work/tty-floor.json" -- "cat on a terminal" "$pty_run 'cat $work/sn.tty'"
 
 timed="/usr/bin/time -f %M -o $peak_file"
 peak_sn=$(median_peak "HOME=$home $timed $sn tracks list > $work/sn.json")
@@ -138,15 +142,15 @@ small_auth="Authorization: Bearer $(access_token)"
 small_bytes=$(curl -s -H "$small_auth" "$small_url" | wc -c)
 small_sn="HOME=$home_small $sn search 'tomas velde' --type=tracks --limit=3"
 eval "$small_sn" >/dev/null
-mapfile -t small < <(medians "$work/small.json" -- \
+measure "$work/small.json" -- \
   "sn > file" "$small_sn > $work/small-sn.json" \
   "curl | jq . > file" "curl -s -H '$small_auth' '$small_url' | jq . > $work/small-jq.json" \
-  "curl > file" "curl -s -H '$small_auth' '$small_url' > $work/small-curl.json")
+  "curl > file" "curl -s -H '$small_auth' '$small_url' > $work/small-curl.json"
 
 # (c) Start-up.
 printf '#include <iostream>\nint main() { std::cout << "hello\\n"; }\n' >"$work/hello.cpp"
 g++ -O2 -o "$work/hello" "$work/hello.cpp"
-mapfile -t startup < <(medians "$work/startup.json" -N -- "sn --help" "$sn --help" "hello (C++)" "$work/hello")
+measure "$work/startup.json" -N -- "sn --help" "$sn --help" "hello (C++)" "$work/hello"
 
 # (d) Connections of one run that needs two retries.
 start_sandbox --fail-status 503 --fail-count 2
@@ -154,26 +158,48 @@ home_retry=$(make_home retry 3)
 HOME=$home_retry "$sn" genres list >/dev/null
 stats=$(curl -s "$origin/sandbox/stats")
 
+# Report. Wall time is what a user waits; CPU time (user + system, all processes of a
+# command) is steadier on a busy machine, so both are shown.
+wall() { jq -r ".results[$2].median" "$1"; }
+cpu() { jq -r ".results[$2] | .user + .system" "$1"; }
+row() {  # label json index
+  printf '    %-28s %s %s\n' "$1" "$(ms "$(wall "$2" "$3")")" "$(ms "$(cpu "$2" "$3")")"
+}
+faster() {  # label json slow-index fast-index target
+  local w c
+  w=$(awk -v a="$(wall "$2" "$3")" -v b="$(wall "$2" "$4")" 'BEGIN { print a / b }')
+  c=$(awk -v a="$(cpu "$2" "$3")" -v b="$(cpu "$2" "$4")" 'BEGIN { print a / b }')
+  printf '    %-28s %10s %10s' "$1" "$(ratio "$w" 1)" "$(ratio "$c" 1)"
+  if [ -n "${5:-}" ]; then printf '   target %s×: %s' "$5" "$(verdict "$w" "$5" min)"; fi
+  printf '\n'
+}
+peak_max=$(( peak_sn > peak_sn_tty ? peak_sn : peak_sn_tty ))
+
 echo
 echo "sn benchmarks, $(date -u +%Y-%m-%d), medians of $runs runs"
-echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) CPUs, Linux $(uname -r)"
+echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) CPUs, Linux $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
+printf '    %-28s %10s %10s\n' "" "wall" "CPU"
 printf '(a) large answer: %s bytes, %s track objects\n' "$body_bytes" "$tracks"
-printf '    to a file      sn %s   curl | jq .    %s   sn faster %s  (target 10×: %s)\n' \
-  "$(ms "${large_file[0]}")" "$(ms "${large_file[1]}")" "$(ratio "${large_file[1]}" "${large_file[0]}")" \
-  "$(verdict "$(awk -v a="${large_file[1]}" -v b="${large_file[0]}" 'BEGIN { print a / b }')" 10 min)"
-printf '    on a terminal  sn %s   curl | jq -C . %s   sn faster %s  (target 10×: %s)\n' \
-  "$(ms "${large_tty[0]}")" "$(ms "${large_tty[1]}")" "$(ratio "${large_tty[1]}" "${large_tty[0]}")" \
-  "$(verdict "$(awk -v a="${large_tty[1]}" -v b="${large_tty[0]}" 'BEGIN { print a / b }')" 10 min)"
-printf '    peak memory    sn %s to a file, %s on a terminal (%s of the body; target 3×: %s)\n' \
-  "$(mb "$peak_sn")" "$(mb "$peak_sn_tty")" "$(ratio "$(( peak_sn > peak_sn_tty ? peak_sn : peak_sn_tty ))" "$((body_bytes / 1000))")" \
-  "$(verdict "$(( (peak_sn > peak_sn_tty ? peak_sn : peak_sn_tty) * 1000 ))" "$((3 * body_bytes))" max)"
-printf '                   jq %s, curl %s\n' "$(mb "$peak_jq")" "$(mb "$peak_curl")"
+row "sn > file" "$work/large-file.json" 0
+row "curl | jq . > file" "$work/large-file.json" 1
+faster "sn faster" "$work/large-file.json" 1 0 10
+row "sn on a terminal" "$work/large-tty.json" 0
+row "curl | jq -C . on a terminal" "$work/large-tty.json" 1
+faster "sn faster" "$work/large-tty.json" 1 0 10
+row "cat of sn's $((tty_bytes / 1000000)) MB on a terminal" "$work/tty-floor.json" 0
+printf '    peak memory: sn %s to a file, %s on a terminal = %s the body (target 3×: %s); jq %s, curl %s\n' \
+  "$(mb "$peak_sn" | sed 's/^ *//')" "$(mb "$peak_sn_tty" | sed 's/^ *//')" "$(ratio "$peak_max" "$((body_bytes / 1000))" | sed 's/^ *//')" \
+  "$(verdict "$((peak_max * 1000))" "$((3 * body_bytes))" max)" "$(mb "$peak_jq" | sed 's/^ *//')" "$(mb "$peak_curl" | sed 's/^ *//')"
 printf '(b) small answer: %s bytes\n' "$small_bytes"
-printf '    sn %s   curl | jq . %s (sn faster %s)   curl alone %s (sn/curl %s)  (target: sn no slower than curl | jq: %s)\n' \
-  "$(ms "${small[0]}")" "$(ms "${small[1]}")" "$(ratio "${small[1]}" "${small[0]}")" "$(ms "${small[2]}")" \
-  "$(ratio "${small[0]}" "${small[2]}")" "$(verdict "${small[0]}" "${small[1]}" max)"
-printf '(c) start-up: sn --help %s   a C++ hello %s   (sn/hello %s)\n' \
-  "$(ms "${startup[0]}")" "$(ms "${startup[1]}")" "$(ratio "${startup[0]}" "${startup[1]}")"
-printf '(d) one sn run through two retries (503, 503, 200): %s connection(s), %s requests  (target 1: %s)\n' \
+row "sn > file" "$work/small.json" 0
+row "curl | jq . > file" "$work/small.json" 1
+row "curl > file" "$work/small.json" 2
+faster "sn faster than curl | jq" "$work/small.json" 1 0 1
+faster "sn faster than curl alone" "$work/small.json" 2 0
+printf '(c) start-up\n'
+row "sn --help" "$work/startup.json" 0
+row "C++ hello" "$work/startup.json" 1
+faster "hello faster" "$work/startup.json" 0 1
+printf '(d) one sn run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection: %s)\n' \
   "$(jq .connections <<<"$stats")" "$(jq .requests <<<"$stats")" "$(verdict "$(jq .connections <<<"$stats")" 1 max)"
