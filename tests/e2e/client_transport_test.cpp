@@ -103,6 +103,17 @@ TEST_F(ClientTest, AuthorizationIsNotSentOnARedirectToAnotherOrigin) {
   EXPECT_EQ(gets[2].HeaderCount("Authorization"), 0u) << gets[2];
 }
 
+TEST_F(ClientTest, TokenExchangeFollowsNoRedirect) {
+  UseServer({.access_token = ""});
+  TestServer other;
+  server.QueueToken({.status = 307, .body = "", .headers = {{"Location", other.Origin() + "/api/token"}}});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_TRUE(other.Requests().empty()) << other.Requests()[0];
+  EXPECT_EQ(server.TokenRequests().size(), 1u);
+  EXPECT_TRUE(server.GetRequests().empty());
+}
+
 TEST_F(ClientTest, AuthorizationFollowsARedirectWithinTheOrigin) {
   UseServer();
   server.QueueGet({.status = 301, .headers = {{"Location", "/api/genres/8"}}});

@@ -29,7 +29,6 @@ struct Session {
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "sn/" SN_VERSION);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // every coding this libcurl decodes
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // Custom headers such as Authorization are dropped by libcurl when a redirect
@@ -175,6 +174,9 @@ std::optional<std::string> HttpSend(const HttpRequest& request, HttpResponse& re
   } else {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
+  // The token exchange carries the refresh token in its body: a redirect must
+  // never take it to another host, so the exchange follows none.
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.body ? 0L : 1L);
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
