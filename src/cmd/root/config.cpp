@@ -1,6 +1,7 @@
 #include "cmd/root/config.h"
 
 #include <fcntl.h>
+#include <simdjson.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,17 @@ bool ConfigStore::Read() {
 }
 
 std::string ConfigStore::Parse(const std::string& content) {
+  // YAML is printable Unicode text. yaml-cpp reads other bytes leniently but
+  // writes them back changed (U+FFFD, mangled control characters), which
+  // would silently alter the keys and values a rewrite is meant to keep.
+  if (!simdjson::validate_utf8(content.data(), content.size())) return "the file is not UTF-8 text";
+  // A carriage return counts only as part of a CR LF line end: yaml-cpp reads
+  // a lone one as text, and writes it back where it breaks the line.
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    const char c = content[i];
+    const bool line_end = c == '\n' || (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n');
+    if ((c >= 0 && c < 0x20 && c != '\t' && !line_end) || c == 0x7F) return "the file holds control characters";
+  }
   YAML::Node document;
   try {
     document = YAML::Load(content);
@@ -108,6 +120,10 @@ std::string ConfigStore::Parse(const std::string& content) {
   }
   if (document.IsNull()) return "";  // an empty file holds no settings
   if (!document.IsMap()) return "the file does not hold a YAML mapping";
+  // Settings are looked up, listed and written back by name.
+  for (const auto& entry : document) {
+    if (!entry.first.IsScalar()) return "a key of the mapping is not a plain name";
+  }
   file_ = document;
   return "";
 }
