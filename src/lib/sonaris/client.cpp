@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "lib/helpers/fatal.h"
@@ -15,6 +16,24 @@ namespace sn {
 namespace {
 
 void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+// Header lines and reason phrases come from the server as they are: control
+// characters are shown escaped so that they cannot drive the terminal.
+std::string printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += "\\u00";
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0x0F]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
 
 HttpResponse httpDoRequest(const std::string& url, const QueryMap* query) {
   HttpRequest request{.url = query != nullptr ? WithQuery(url, *query) : url,
@@ -39,13 +58,13 @@ void apiGet(const std::string& path, const QueryMap* query) {
   for (long long retry = 1; response.status != 200 && retry <= RetriesMax; ++retry) {
     if (Debug) {
       print("HTTP response code: " + std::to_string(response.status) + " " +
-            response.status_text + "\n");
+            printable(response.status_text) + "\n");
     }
     FetchNewAccessToken();
     response = httpDoRequest(url, query);
     if (Debug) {
       print("HTTP response code (retry " + std::to_string(retry) + "): " +
-            std::to_string(response.status) + " (" + response.status_text + ")\n\n");
+            std::to_string(response.status) + " (" + printable(response.status_text) + ")\n\n");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(RetriesDelayMs));
   }
@@ -53,7 +72,9 @@ void apiGet(const std::string& path, const QueryMap* query) {
   if (!response.body_error.empty()) Fatal("Error reading response body: " + response.body_error);
   if (Debug && Verbose) {
     std::string lines = "Response Headers:\n";
-    for (const auto& [name, value] : response.headers) lines += "↳ " + name + ": " + value + "\n";
+    for (const auto& [name, value] : response.headers) {
+      lines += "↳ " + printable(name) + ": " + printable(value) + "\n";
+    }
     print(lines + "\n");
   }
   std::fflush(stdout);
