@@ -1,0 +1,84 @@
+// The JSON printer on arbitrary bytes. It must accept exactly the documents
+// that are JSON (judged by a reader of our own), and what it prints without
+// colour must be JSON again with the same content, print the same a second
+// time, and equal the coloured output with its colour codes taken out.
+#include <simdjson.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "json_check.h"
+#include "lib/helpers/json_printer.h"
+#include "lib/helpers/json_tokens.h"
+
+namespace {
+
+struct Printed {
+  bool ok = false;
+  std::string text;
+};
+
+Printed Print(std::string input, sn::JsonTopLevel accept, bool color) {
+  char* buffer = nullptr;
+  std::size_t length = 0;
+  std::FILE* out = open_memstream(&buffer, &length);
+  if (out == nullptr) std::abort();
+  std::string error;
+  Printed printed;
+  printed.ok = sn::WriteJson(input, accept, color, out, error);
+  std::fclose(out);
+  printed.text.assign(buffer, length);
+  std::free(buffer);
+  if (printed.ok != error.empty()) std::abort();  // an error comes with its message
+  if (!printed.ok && !printed.text.empty()) std::abort();  // and nothing printed
+  return printed;
+}
+
+// Colour is "ESC [ digits m" around pieces, and nothing else differs.
+std::string WithoutColour(const std::string& text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b' && text.compare(i + 1, 1, "[") == 0) {
+      const std::size_t end = text.find('m', i);
+      if (end == std::string::npos) std::abort();
+      i = end;
+      continue;
+    }
+    plain.push_back(text[i]);
+  }
+  return plain;
+}
+
+bool IsObjectOrNull(const fuzzcheck::Value& value) {
+  return value.kind == fuzzcheck::Value::Kind::kObject || value.kind == fuzzcheck::Value::Kind::kNull;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const auto expected = fuzzcheck::Parse(input, sn::kMaxJsonDepth);
+
+  const Printed any = Print(input, sn::JsonTopLevel::kAnyValue, false);
+  if (any.ok != expected.has_value()) std::abort();
+  const Printed object = Print(input, sn::JsonTopLevel::kObjectOrNull, false);
+  if (object.ok != (expected && IsObjectOrNull(*expected))) std::abort();
+  if (object.ok && object.text != any.text) std::abort();
+  if (!any.ok) return 0;
+
+  if (any.text.empty() || any.text.back() != '\n') std::abort();
+  const auto printed = fuzzcheck::Parse(any.text, sn::kMaxJsonDepth);
+  if (!printed) std::abort();
+  // Invalid UTF-8 comes out as U+FFFD, so only valid input can be compared.
+  if (simdjson::validate_utf8(input.data(), input.size()) && !fuzzcheck::SameContent(*expected, *printed)) {
+    std::abort();
+  }
+  if (Print(any.text, sn::JsonTopLevel::kAnyValue, false).text != any.text) std::abort();
+
+  const Printed coloured = Print(input, sn::JsonTopLevel::kAnyValue, true);
+  if (!coloured.ok || WithoutColour(coloured.text) != any.text) std::abort();
+  return 0;
+}
