@@ -1,0 +1,183 @@
+// Hostile surroundings: configuration files that cannot be used or written,
+// a missing home, and standard output that is closed or stops reading. Runs
+// that need a shell around the program (limits, closed descriptors, pipes)
+// go through bash, with the program as "$0".
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/client_checks.h"
+#include "support/sn_test.h"
+
+namespace sntest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FaultConfigTest : public SnTest {
+ protected:
+  FaultConfigTest() : shell("/bin/bash") {}
+
+  // Runs script in bash inside the shell runner's home, with "$0" naming sn.
+  RunResult Shell(const std::string& script, const RunOptions& options = {}) const {
+    return shell.Run({"-c", script, SN_BINARY}, options);
+  }
+
+  std::size_t FilesIn(const fs::path& directory) const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
+  }
+
+  SnRunner shell;
+};
+
+// A write that fails half-way, as on a full disk: the file size limit is 0 and
+// the signal it raises is ignored, so write() itself fails. This works for
+// root too, for whom permissions do not bite.
+constexpr const char* kNoRoomToWrite = "trap '' XFSZ; ulimit -f 0; ";
+
+TEST_F(FaultConfigTest, AFailedRewriteKeepsTheOldFileWhole) {
+  const std::string old = "refresh_token: \"\"\nzeta: [1, 2]  # a comment the rewrite would lose\n";
+  shell.WriteConfig(old);
+  const RunResult r = Shell(std::string(kNoRoomToWrite) + "exec \"$0\" genres frob", {.input = "tok\n"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  const std::string path = shell.ConfigPath().string();
+  EXPECT_TRUE(IsFatalLine(r.err, "↳ Error saving config file: write " + path + ": File too large")) << r;
+  EXPECT_EQ(shell.ReadConfig(), old);
+  EXPECT_EQ(shell.ConfigMode(), 0600u);
+  EXPECT_EQ(FilesIn(shell.Home()), 1u) << "the temporary file is removed";
+}
+
+// The token exchange cannot save its token: the run goes on with it.
+TEST_F(FaultConfigTest, AnAccessTokenThatCannotBeSavedStillServesTheRun) {
+  WriteServerConfig(shell, server.Origin(), {.access_token = ""});
+  const std::string old = shell.ReadConfig();
+  const RunResult r = Shell(std::string(kNoRoomToWrite) + "exec \"$0\" genres get --id=7");
+  ASSERT_TRUE(ExitedWith(r, 0));
+  EXPECT_EQ(r.out, kOkOutput);
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(server.GetRequests().size(), 1u);
+  EXPECT_EQ(server.GetRequests()[0].Header("Authorization"), "Bearer access-1");
+  EXPECT_EQ(shell.ReadConfig(), old);
+  EXPECT_EQ(FilesIn(shell.Home()), 1u);
+}
+
+TEST_F(FaultConfigTest, AReadOnlyFileInAReadOnlyDirectoryIsKept) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes through permissions; see AFailedRewriteKeepsTheOldFileWhole";
+  const std::string old = "refresh_token: \"\"\n";
+  sn.WriteConfig(old, fs::perms(0400));
+  fs::permissions(sn.Home(), fs::perms(0500));
+  const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n"});
+  fs::permissions(sn.Home(), fs::perms(0700));
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_TRUE(IsFatalLine(r.err, "↳ Error saving config file: open " + sn.ConfigPath().string() +
+                                     ": Permission denied"))
+      << r;
+  EXPECT_EQ(sn.ReadConfig(), old);
+}
+
+// Aliases make a small file stand for a huge tree; nothing may expand it.
+TEST_F(FaultConfigTest, AYamlAliasBombIsNeitherExpandedNorLost) {
+  std::string bomb = "a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
+  for (int level = 1; level <= 9; ++level) {
+    const std::string prior = "*a" + std::to_string(level - 1);
+    bomb += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [" + prior;
+    for (int k = 1; k < 10; ++k) bomb += ", " + prior;
+    bomb += "]\n";
+  }
+  UseServer({.access_token = ""});
+  const std::string config = sn.ReadConfig() + bomb;
+  sn.WriteConfig(config);
+  const RunResult r = Sn({"-dV", "genres", "get", "--id=7"});
+  ASSERT_TRUE(ExitedWith(r, 0)) << r.err;
+  EXPECT_LT(r.out.size(), 64u * 1024) << "the report shows the aliases, not their expansion";
+  const std::string rewritten = sn.ReadConfig();
+  EXPECT_TRUE(Contains(rewritten, "access_token: access-1")) << rewritten;
+  EXPECT_LT(rewritten.size(), 4 * config.size()) << "the rewrite keeps the aliases";
+  EXPECT_TRUE(Contains(rewritten, "a9: ")) << rewritten;
+}
+
+TEST_F(FaultConfigTest, ATenMegabyteFileIsReadAndRewrittenWhole) {
+  const std::string big(10 << 20, 'z');
+  sn.WriteConfig("big: " + big + "\nrefresh_token: \"\"\n");
+  const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n"});
+  ASSERT_TRUE(ExitedWith(r, 0)) << r.err;
+  EXPECT_TRUE(sn.ReadConfig() == "access_token: \"\"\napi_host: https://api.sonaris.io\nbig: " + big +
+                                     "\nrefresh_token: tok\nretries_delay_ms: 500\nretries_max: 3\n");
+}
+
+TEST_F(FaultConfigTest, TenMegabytesOfNonsenseStopWithoutAChange) {
+  const std::string junk(10 << 20, '[');
+  sn.WriteConfig(junk);
+  const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_TRUE(IsFatalLine(r.err, "Error reading config file " + sn.ConfigPath().string() + ": ")) << r.err.substr(0, 300);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(sn.ReadConfig() == junk);
+}
+
+struct HomeCase {
+  const char* name;
+  std::string script;  // run with the token "tok" on standard input
+  std::string message;
+};
+
+class HomeTest : public FaultConfigTest, public ::testing::WithParamInterface<HomeCase> {};
+
+TEST_P(HomeTest, AHomeThatCannotHoldTheFileIsFatal) {
+  const RunResult r = Shell(GetParam().script, {.input = "tok\n"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_TRUE(IsFatalLine(r.err, GetParam().message)) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Homes, HomeTest,
+    ::testing::Values(
+        HomeCase{"Unset", "unset HOME; exec \"$0\" genres frob", "Error getting home directory: "},
+        HomeCase{"Nowhere", "HOME=/nonexistent/sn-home exec \"$0\" genres frob",
+                 "↳ Error writing default config file: open /nonexistent/sn-home/.sonaris: No such file or directory"},
+        HomeCase{"ARegularFile", "touch plain; HOME=$PWD/plain exec \"$0\" genres frob",
+                 "Error reading config file "}),
+    [](const auto& info) { return info.param.name; });
+
+// Output that nobody reads is no error: nothing on standard error, no hang.
+// The answer is larger than a pipe holds, so the program is still writing
+// when the reader goes.
+class ClosedOutputTest : public FaultConfigTest {
+ protected:
+  void SetUp() override {
+    WriteServerConfig(shell, server.Origin());
+    std::string body = "{\"items\":[0";
+    for (int i = 1; i < 200000; ++i) body += "," + std::to_string(i);
+    server.SetGetFallback({.body = body + "]}"});
+  }
+};
+
+TEST_F(ClosedOutputTest, APipeClosedEarlyEndsTheProgramQuietly) {
+  const RunResult r = Shell("\"$0\" genres get --id=7 | head -n 1; echo \"status ${PIPESTATUS[0]}\"");
+  ASSERT_TRUE(ExitedWith(r, 0));
+  EXPECT_EQ(r.out, "{\nstatus " + std::to_string(128 + SIGPIPE) + "\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// With SIGPIPE ignored, as some parents leave it, writes fail instead; they
+// are ignored.
+TEST_F(ClosedOutputTest, APipeClosedEarlyWithSigpipeIgnoredIsNoError) {
+  const RunResult r = Shell("trap '' PIPE; \"$0\" genres get --id=7 | head -n 1; echo \"status ${PIPESTATUS[0]}\"");
+  ASSERT_TRUE(ExitedWith(r, 0));
+  EXPECT_EQ(r.out, "{\nstatus 0\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ClosedOutputTest, AClosedStandardOutputIsNoError) {
+  for (const std::string command : {"\"$0\" genres get --id=7", "\"$0\" --help", "\"$0\" genres"}) {
+    const RunResult r = Shell(command + " >&-; echo \"status $?\"");
+    ASSERT_TRUE(ExitedWith(r, 0));
+    EXPECT_EQ(r.out, "status 0\n") << command;
+    EXPECT_EQ(r.err, "") << command;
+  }
+}
+
+}  // namespace
+}  // namespace sntest

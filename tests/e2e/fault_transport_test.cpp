@@ -1,0 +1,191 @@
+// Hostile and broken answers from the service: bodies cut off, broken
+// compression, huge answers, hostile texts, and a server that never answers.
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/client_checks.h"
+#include "e2e/fault_server.h"
+#include "support/sn_test.h"
+
+namespace sntest {
+namespace {
+
+namespace fs = std::filesystem;
+
+using FaultTest = SnTest;
+
+std::size_t FilesIn(const fs::path& directory) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
+}
+
+struct RawCase {
+  const char* name;
+  std::string answer;
+  std::string message_start;  // of the one fatal line
+};
+
+class RawAnswerTest : public SnTest, public ::testing::WithParamInterface<RawCase> {};
+
+// Whatever breaks, the run fails with one fatal line, prints nothing, and
+// leaves the configuration as it was.
+TEST_P(RawAnswerTest, ABrokenAnswerIsFatalAndChangesNothing) {
+  RawServer raw(GetParam().answer);
+  WriteServerConfig(sn, raw.Origin(), {.retries_max = 0});
+  const std::string config = sn.ReadConfig();
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(IsFatalLine(r.err, GetParam().message_start)) << r;
+  EXPECT_EQ(sn.ReadConfig(), config);
+  EXPECT_EQ(FilesIn(sn.Home()), 1u);
+}
+
+// A sound gzip header before a deflate stream that is not one.
+const std::string kGzipStart("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+const std::string kGzipHeaders = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RawAnswerTest,
+    ::testing::Values(
+        RawCase{"ClosedInsideAChunk",
+                "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n{\"ok\":tr",
+                "Error reading response body: transfer closed with outstanding read data remaining"},
+        RawCase{"ClosedBetweenChunks",
+                "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"ok\"\r\n",
+                "Error reading response body: transfer closed with outstanding read data remaining"},
+        // Without a length or chunks the end of the connection is the end of the
+        // body, so a cut-off document is only caught by its decoding.
+        RawCase{"ClosedWithoutALength", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{\"ok\":tr",
+                "Error decoding JSON: "},
+        RawCase{"ClosedBeforeAnyAnswer", "", "Empty reply from server"},
+        RawCase{"CorruptGzip", kGzipHeaders + "Content-Length: 26\r\n\r\n" + kGzipStart + "garbage!garbage!",
+                "Error reading response body: Error while processing content unencoding"},
+        RawCase{"NotGzipAtAll", kGzipHeaders + "Content-Length: 11\r\n\r\n{\"ok\":true}",
+                "Error reading response body: Error while processing content unencoding"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FaultTest, AFiftyMegabyteAnswerPrintsWhole) {
+  UseServer();
+  const std::string text(1000, 'x');
+  std::string body = "{\"items\":[";
+  std::string expected = "{\n  \"items\": [\n";
+  constexpr int kCount = 50 * 1000;
+  for (int i = 0; i < kCount; ++i) {
+    body += (i ? ",\"" : "\"") + text + "\"";
+    expected += "    \"" + text + (i + 1 < kCount ? "\",\n" : "\"\n");
+  }
+  body += "]}";
+  expected += "  ]\n}\n";
+  server.QueueGet({.body = body});
+  const RunResult r = Sn({"genres", "get", "--id=7"}, {.timeout = std::chrono::minutes(2)});
+  ASSERT_TRUE(ExitedWith(r, 0)) << r.err;
+  EXPECT_EQ(r.out.size(), expected.size());
+  EXPECT_TRUE(r.out == expected);  // not EXPECT_EQ: a failure would print 50 MB
+}
+
+// The bound below is the runner's timeout: nothing in the program may end a
+// request that takes long, so the test ends it, and the program must die and
+// leave the configuration whole (no temporary file either).
+struct SilentCase {
+  const char* name;
+  std::string access_token;  // empty: the token exchange is the request that hangs
+};
+
+class SilentServerTest : public SnTest, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(SilentServerTest, ARequestThatNeverGetsAnAnswerCanBeKilled) {
+  RawServer silent("", /*hold=*/true);
+  WriteServerConfig(sn, silent.Origin(), {.access_token = GetParam().access_token});
+  const std::string config = sn.ReadConfig();
+  const RunResult r = Sn({"genres", "get", "--id=7"}, {.timeout = std::chrono::seconds(2)});
+  EXPECT_TRUE(r.timed_out) << r;
+  EXPECT_EQ(r.signal, SIGKILL);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(silent.Connections(), 1);
+  EXPECT_EQ(sn.ReadConfig(), config);
+  EXPECT_EQ(FilesIn(sn.Home()), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, SilentServerTest,
+                         ::testing::Values(SilentCase{"Get", "held"}, SilentCase{"Exchange", ""}),
+                         [](const auto& info) { return info.param.name; });
+
+// The first time the exchange answers a list, which is not a token answer.
+TEST_F(FaultTest, AnExchangeAnsweringAListIsFatalAndSavesNothing) {
+  UseServer({.access_token = ""});
+  const std::string config = sn.ReadConfig();
+  server.QueueToken({.body = R"(["token","abc"])"});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_TRUE(IsFatalLine(r.err, "the token answer is not a JSON object")) << r;
+  EXPECT_TRUE(server.GetRequests().empty());
+  EXPECT_EQ(sn.ReadConfig(), config);
+}
+
+// A redirect that keeps the method (307, 308) would send the refresh token in
+// the body to whatever host it names. The exchange follows no redirect; the
+// redirect's own answer holds no token, so the request goes on without one.
+class ExchangeRedirectTest : public SnTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExchangeRedirectTest, TheRefreshTokenIsNeverSentToAnotherHost) {
+  UseServer({.access_token = ""});
+  TestServer other;
+  server.QueueToken({.status = GetParam(), .headers = {{"Location", other.Origin() + "/api/token"}}});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 0));
+  EXPECT_TRUE(other.Requests().empty()) << other.Requests()[0];
+  ASSERT_EQ(server.GetRequests().size(), 1u);
+  EXPECT_EQ(server.GetRequests()[0].Header("Authorization"), "Bearer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, ExchangeRedirectTest, ::testing::Values(301, 302, 307, 308));
+
+// Texts that would drive a terminal are printed JSON-escaped; bytes that are
+// not UTF-8 become U+FFFD. Member names are treated alike.
+TEST_F(FaultTest, HostileTextsArePrintedEscaped) {
+  UseServer();
+  server.QueueGet({.body = "{\"na\\u001bme\":\"\\u001b]0;title\\u0007\\u001b[2J\\r\\u009b\",\"bytes\":\"a\xff\xc3(b\xed\xa0\x80\"}"});
+  const std::string expected =
+      "{\n  \"na\\u001bme\": \"\\u001b]0;title\\u0007\\u001b[2J\\r\\u009b\",\n"
+      "  \"bytes\": \"a\xef\xbf\xbd\xef\xbf\xbd(b\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"\n}\n";
+  const RunResult plain = Sn({"genres", "get", "--id=7"});
+  ASSERT_TRUE(ExitedWith(plain, 0));
+  EXPECT_EQ(plain.out, expected);
+
+  // On a terminal the only escape characters are those of the colours.
+  server.QueueGet({.body = "{\"t\":\"\\u001b[2J\\u0007\"}"});
+  const RunResult coloured = Sn({"genres", "get", "--id=7"}, {.terminal = true});
+  ASSERT_TRUE(ExitedWith(coloured, 0));
+  EXPECT_EQ(coloured.out,
+            "\x1b[37m{\x1b[0m\n\x1b[37m  \"t\": \x1b[0m\x1b[32m\"\\u001b[2J\\u0007\"\x1b[0m\x1b[37m\n}\x1b[0m\n");
+}
+
+// Debug lines show the reason phrase and headers as the server sent them,
+// but with control characters escaped.
+TEST_F(FaultTest, DebugLinesShowHostileHeadersEscaped) {
+  RawServer raw("HTTP/1.1 503 No\x1b]0;title\x07pe\r\nX-Evil: a\x1b[2Jb\r\nContent-Length: 2\r\n\r\n{}");
+  WriteServerConfig(sn, raw.Origin(), {.retries_max = 1});
+  const RunResult r = Sn({"-dV", "genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r;
+  EXPECT_EQ(r.out.find('\x07'), std::string::npos) << r;
+  EXPECT_TRUE(Contains(r.out, "HTTP response code: 503 503 No\\u001b]0;title\\u0007pe\n")) << r;
+  EXPECT_TRUE(Contains(r.out, "HTTP response code (retry 1): 503 (503 No\\u001b]0;title\\u0007pe)\n")) << r;
+  EXPECT_TRUE(Contains(r.out, "↳ X-Evil: a\\u001b[2Jb\n")) << r;
+}
+
+// A raw control character inside a JSON text is not JSON at all.
+TEST_F(FaultTest, RawControlCharactersInATextAreNotJson) {
+  UseServer();
+  server.QueueGet({.body = "{\"t\":\"\x1b[2J\x07\"}"});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(IsFatalLine(r.err, "Error decoding JSON: ")) << r;
+}
+
+}  // namespace
+}  // namespace sntest
