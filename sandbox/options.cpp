@@ -35,7 +35,7 @@ bool ReadNumber(std::string_view text, long long low, long long high, long long&
   return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 
-struct Spec {
+struct OptionRule {
   std::string_view name;
   std::function<bool(Options&, std::string_view)> set;  // nullptr: a switch without value
   std::function<void(Options&)> flag = nullptr;
@@ -58,9 +58,9 @@ std::function<bool(Options&, std::string_view)> Text(std::string Options::*membe
   };
 }
 
-const std::vector<Spec>& Specs() {
+const std::vector<OptionRule>& OptionRules() {
   constexpr long long kBig = std::numeric_limits<int>::max();
-  static const std::vector<Spec> specs = {
+  static const std::vector<OptionRule> rules = {
       {"port", Number(&Options::port, 0, 65535)},
       {"refresh-token", Text(&Options::refresh_token)},
       {"token-uses", Number(&Options::token_uses, 0, kBig)},
@@ -72,7 +72,7 @@ const std::vector<Spec>& Specs() {
       {"log", nullptr, [](Options& options) { options.log = true; }},
       {"help", nullptr, [](Options& options) { options.help = true; }},
   };
-  return specs;
+  return rules;
 }
 
 }  // namespace
@@ -88,16 +88,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     arg.remove_prefix(2);
     std::size_t equals = arg.find('=');
     std::string_view name = arg.substr(0, equals);
-    const Spec* spec = nullptr;
-    for (const Spec& candidate : Specs()) {
-      if (candidate.name == name) spec = &candidate;
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& candidate : OptionRules()) {
+      if (candidate.name == name) rule = &candidate;
     }
-    if (spec == nullptr) {
+    if (rule == nullptr) {
       error = "unknown option --" + std::string(name);
       return std::nullopt;
     }
-    if (!spec->set) {
-      spec->flag(options);
+    if (!rule->set) {
+      rule->flag(options);
       continue;
     }
     std::string_view value;
@@ -109,7 +109,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "option --" + std::string(name) + " needs a value";
       return std::nullopt;
     }
-    if (!spec->set(options, value)) {
+    if (!rule->set(options, value)) {
       error = "bad value \"" + std::string(value) + "\" for --" + std::string(name);
       return std::nullopt;
     }

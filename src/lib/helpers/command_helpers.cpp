@@ -25,10 +25,10 @@ std::unique_ptr<cli::Command> NewLeafCommand(LeafRecord record) {
   cmd->example = std::move(record.example);
   cmd->run = std::move(record.run);
   cmd->flags().set_sort(record.sort_flags);
-  for (FlagSpec& spec : record.flags) {
-    cli::Flag& flag = cmd->flags().AddText(spec.name, std::move(spec.default_value),
-                                           std::move(spec.usage));
-    flag.required = spec.required;
+  for (FlagSpec& declared : record.flags) {
+    cli::Flag& flag = cmd->flags().AddText(declared.name, std::move(declared.default_value),
+                                           std::move(declared.usage));
+    flag.required = declared.required;
   }
   return cmd;
 }
@@ -46,9 +46,9 @@ std::unique_ptr<cli::Command> NewGroupCommand(std::string_view name, std::string
   return cmd;
 }
 
-FlagSpec Required(FlagSpec spec) {
-  spec.required = true;
-  return spec;
+FlagSpec Required(FlagSpec flag) {
+  flag.required = true;
+  return flag;
 }
 
 FlagSpec StandardSince(std::string default_value) {

@@ -43,7 +43,7 @@ std::unique_ptr<cli::Command> NewGroupCommand(std::string_view name, std::string
                                               std::string long_help = "");
 
 // The same flag, marked required.
-FlagSpec Required(FlagSpec spec);
+FlagSpec Required(FlagSpec flag);
 
 // Standard date and paging flags, by flag and wording.
 FlagSpec StandardSince(std::string default_value = "");
