@@ -1,7 +1,10 @@
-// The configuration loader on arbitrary file contents. Whatever the file
-// holds, reading it either fails with a reason and leaves the store as it
-// was, or succeeds; then every setting can be read and listed, and the file
-// the store writes reads back to the same settings under the same names.
+// The configuration store on arbitrary file contents and values. Whatever
+// the file holds, reading it either fails with a reason and leaves the store
+// as it was, or succeeds; then every setting can be read and listed. Whatever
+// value a run sets, writing it either fails (a value that is not UTF-8) and
+// leaves the file as it was, or the file it writes reads back to the same
+// settings and that value unchanged, and writing it again changes nothing.
+#include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "cmd/root/config.h"
+#include "lib/config/text_check.h"
 
 namespace {
 
@@ -21,7 +25,8 @@ namespace fs = std::filesystem;
 
 const fs::path& Directory() {
   static const fs::path directory = [] {
-    std::string pattern = (fs::exists("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/sn-fuzz-XXXXXX");
+    std::string pattern =
+        (fs::exists("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/sn-fuzz-XXXXXX");
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     return fs::path(pattern);
   }();
@@ -35,11 +40,8 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-bool Known(const std::string& key) {
-  for (const char* name : {"access_token", "api_host", "refresh_token", "retries_delay_ms", "retries_max"}) {
-    if (key == name) return true;
-  }
-  return false;
+void WriteFile(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
@@ -52,34 +54,37 @@ bool Known(const std::string& key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string content(reinterpret_cast<const char*>(data), size);
+  FuzzedDataProvider input(data, size);
+  const std::string value = input.ConsumeRandomLengthString();
+  const std::string content = input.ConsumeRemainingBytesAsString();
   const fs::path path = Directory() / ".sonaris";
-  sn::ConfigStore store(path);
+  WriteFile(path, content);
+
+  sn::ConfigStore store(path, sn::DefaultSettings());
   const auto defaults = store.Settings();
-  if (!store.Parse(content).empty()) {
+  const sn::Result<bool> found = store.Read();
+  if (!found.ok()) {
     if (store.Settings() != defaults) Fail("a refused file changed the settings", content);
     return 0;
   }
   for (const char* key : {"api_host", "refresh_token", "access_token"}) (void)store.GetString(key);
   (void)store.GetInt("retries_max");
   (void)store.GetInt("retries_delay_ms");
-  store.Set("access_token", "fresh");
-  const auto settings = store.Settings();
 
-  if (const std::string reason = store.Write(); !reason.empty()) Fail("write failed", reason);
-  sn::ConfigStore again(path);
-  const std::string written = ReadFile(path);
-  if (const std::string reason = again.Parse(written); !reason.empty()) {
-    Fail("the written file does not read back", reason + "\n" + written);
+  const sn::Status written = store.SetAndSave("access_token", value);
+  if (!written.ok()) {
+    if (sn::IsUtf8(value)) Fail("write failed", written.error().message);
+    if (ReadFile(path) != content) Fail("a failed write changed the file", content);
+    return 0;
   }
-  // yaml-cpp writes some exotic values of unknown keys (tags, lone carriage
-  // returns) back in another form, so those are compared by name only.
-  const auto reread = again.Settings();
-  bool same = reread.size() == settings.size();
-  for (std::size_t i = 0; same && i < settings.size(); ++i) {
-    same = reread[i].first == settings[i].first &&
-           (!Known(settings[i].first) || reread[i].second == settings[i].second);
+  const auto settings = store.Settings();
+  const std::string text = ReadFile(path);
+  sn::ConfigStore again(path, sn::DefaultSettings());
+  if (const sn::Result<bool> reread = again.Read(); !reread.ok()) {
+    Fail("the written file does not read back", reread.error().message + "\n" + text);
   }
-  if (!same) Fail("the written file reads back other settings", written);
+  if (again.GetString("access_token") != value) Fail("the value reads back changed", text);
+  if (again.Settings() != settings) Fail("the written file reads back other settings", text);
+  if (!again.Write().ok() || ReadFile(path) != text) Fail("a second write changed the file", text);
   return 0;
 }

@@ -17,39 +17,22 @@ constexpr std::size_t kMaxArgs = 48;
 
 int handled = 0;
 
-// Every runnable command gets a handler that only reads its flags back.
+// Every runnable command gets a handler that only reads its values back, and
+// the hooks that would load the configuration are removed.
 void Neuter(cli::Command& cmd) {
-  const bool runnable = cmd.Runnable();
-  cmd.run_e = nullptr;
   cmd.persistent_pre_run = nullptr;
   cmd.on_initialize = nullptr;
-  cmd.run = nullptr;
-  if (runnable) {
-    cmd.run = [](cli::Command& self, const cli::Args& args) {
-      std::size_t seen = args.size();
-      for (const cli::Flag* flag : self.LocalFlagsListed()) seen += flag->value.size();
-      for (const cli::Flag* flag : self.InheritedFlagsListed()) seen += flag->value.size();
+  if (cmd.Runnable()) {
+    cmd.run = [](const cli::Invocation& inv) {
+      std::size_t seen = inv.args.size();
+      for (const cli::Flag* flag : inv.chain.LocalFlagsListed()) {
+        if (const std::string* text = inv.flags.Text(flag->name)) seen += text->size();
+      }
       handled += static_cast<int>(seen & 1) + 1;
+      return cli::Outcome::Done();
     };
   }
-  for (const auto& child : cmd.children()) Neuter(*child);
-}
-
-void ResetFlag(cli::Flag& flag) {
-  flag.value = flag.default_value;
-  flag.changed = false;
-  if (flag.bound_text) *flag.bound_text = flag.value;
-  if (flag.bound_bool) *flag.bound_bool = flag.value == "true";
-}
-
-// Puts every flag back to its default, as a fresh tree would have it
-// (building one for each input is slow).
-void Reset(cli::Command& cmd) {
-  for (cli::FlagSet* set : {&cmd.flags(), &cmd.persistent_flags()}) {
-    for (const cli::Flag* flag : set->InDefinitionOrder()) ResetFlag(const_cast<cli::Flag&>(*flag));
-  }
-  if (cli::Flag* help = cmd.LookupFlag("help")) ResetFlag(*help);
-  for (const auto& child : cmd.children()) Reset(*child);
+  for (cli::Command& child : cmd.children) Neuter(child);
 }
 
 // The input is the argument list, each argument ended by a NUL byte.
@@ -72,16 +55,16 @@ cli::Args Split(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const cli::Args args = Split(data, size);
-  static const auto root = [] {
-    auto tree = sn::NewRootCommand();
-    Neuter(*tree);
+  static const cli::Command root = [] {
+    cli::Command tree = sn::NewRootCommand(
+        [](const sn::ApiCall&, const cli::Invocation&) { return cli::Outcome::Done(); });
+    Neuter(tree);
     return tree;
   }();
-  Reset(*root);
   std::ostringstream out, err;
   const int before = handled;
-  const bool ok = cli::Execute(*root, args, {out, err});
-  if (!ok) {
+  const cli::Outcome outcome = cli::Execute(root, args, {out, err});
+  if (outcome.status() != 0) {
     // A reported error says so on the error stream and nowhere else.
     if (err.str().rfind("Error: ", 0) != 0 || !out.str().empty()) std::abort();
   } else {

@@ -1,14 +1,16 @@
 // The JSON printer on arbitrary bytes. It must accept exactly the documents
 // that are JSON (judged by a reader of our own), and what it prints without
 // colour must be JSON again with the same content, print the same a second
-// time, and equal the coloured output with its colour codes taken out.
+// time, print the same behind a byte-order mark, and equal the coloured
+// output with its colour codes taken out.
 #include <simdjson.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "json_check.h"
 #include "lib/helpers/json_printer.h"
@@ -22,18 +24,12 @@ struct Printed {
 };
 
 Printed Print(std::string input, sn::JsonTopLevel accept, bool color) {
-  char* buffer = nullptr;
-  std::size_t length = 0;
-  std::FILE* out = open_memstream(&buffer, &length);
-  if (out == nullptr) std::abort();
-  std::string error;
-  Printed printed;
-  printed.ok = sn::WriteJson(input, accept, color, out, error);
-  std::fclose(out);
-  printed.text.assign(buffer, length);
-  std::free(buffer);
-  if (printed.ok != error.empty()) std::abort();  // an error comes with its message
-  if (!printed.ok && !printed.text.empty()) std::abort();  // and nothing printed
+  std::ostringstream out;
+  const sn::PrintResult result = sn::WriteJson(input, out, accept, color);
+  Printed printed{result.ok(), out.str()};
+  if (result.kind() == sn::PrintResult::Kind::kWriteFailed) std::abort();  // a string stream
+  if (!printed.ok && result.message().empty()) std::abort();  // an error comes with its message
+  if (!printed.ok && !printed.text.empty()) std::abort();     // and nothing printed
   return printed;
 }
 
@@ -60,7 +56,11 @@ bool IsObjectOrNull(const fuzzcheck::Value& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  const auto expected = fuzzcheck::Parse(input, sn::kMaxJsonDepth);
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  const std::string_view unmarked = std::string_view(input).starts_with(kMark)
+                                        ? std::string_view(input).substr(kMark.size())
+                                        : std::string_view(input);
+  const auto expected = fuzzcheck::Parse(unmarked, sn::kMaxJsonDepth);
 
   const Printed any = Print(input, sn::JsonTopLevel::kAnyValue, false);
   if (any.ok != expected.has_value()) std::abort();
@@ -77,6 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (Print(any.text, sn::JsonTopLevel::kAnyValue, false).text != any.text) std::abort();
+  if (unmarked.size() == input.size() &&
+      Print(std::string(kMark) + input, sn::JsonTopLevel::kAnyValue, false).text != any.text) {
+    std::abort();
+  }
 
   const Printed coloured = Print(input, sn::JsonTopLevel::kAnyValue, true);
   if (!coloured.ok || WithoutColour(coloured.text) != any.text) std::abort();

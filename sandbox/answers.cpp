@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "entities.h"
+#include "lib/sonaris/endpoints.h"
 #include "rng.h"
 #include "shapes.h"
 
@@ -21,97 +22,101 @@ struct Recipe {
 };
 
 constexpr Recipe kRecipes[] = {
-    {"albums_charts", Shape::kSeries, nullptr, "rank"},
-    {"albums_metadata", Shape::kEntity, WriteAlbum},
-    {"albums_playlists", Shape::kList, WritePlaylistEntry},
-    {"albums_stats", Shape::kSeries, nullptr, "value popularity"},
-    {"albums_tracks", Shape::kList, WriteTrack},
-    {"artists_albums", Shape::kList, WriteAlbum},
-    {"artists_career", Shape::kSeries, nullptr, "career_score momentum"},
-    {"artists_fan_metrics", Shape::kSeries, nullptr, "followers listeners popularity"},
-    {"artists_get_ids", Shape::kIds},
-    {"artists_get_urls", Shape::kUrls},
-    {"artists_instagram_audience", Shape::kAudience},
-    {"artists_instagram_audience_dates", Shape::kDates},
-    {"artists_list", Shape::kList, WriteArtist},
-    {"artists_metadata", Shape::kEntity, WriteArtist},
-    {"artists_milestones", Shape::kList, WriteMilestone},
-    {"artists_monthly_listeners", Shape::kList, WriteMarket},
-    {"artists_neighbors", Shape::kList, WriteArtist},
-    {"artists_playlists", Shape::kList, WritePlaylistEntry},
-    {"artists_rank", Shape::kSeries, nullptr, "rank"},
-    {"artists_related", Shape::kList, WriteArtist},
-    {"artists_riaa", Shape::kList, WriteAward},
-    {"artists_social_audience", Shape::kAudience},
-    {"artists_tiktok_audience", Shape::kAudience},
-    {"artists_top_tracks", Shape::kList, WriteTrack},
-    {"artists_tracks", Shape::kList, WriteTrack},
-    {"artists_tv_shows", Shape::kList, WriteTvPlacement},
-    {"artists_youtube_audience", Shape::kAudience},
-    {"artists_youtube_views_and_market", Shape::kList, WriteMarket},
-    {"brands_list", Shape::kList, WriteBrand},
-    {"brands_list_by_interest", Shape::kList, WriteBrand},
-    {"brands_metadata", Shape::kEntity, WriteBrand},
-    {"charts_airplay", Shape::kChart, WriteTrack, "track"},
-    {"charts_amazon_music", Shape::kChart, WriteTrack, "track"},
-    {"charts_apple_music", Shape::kChart, WriteTrack, "track"},
-    {"charts_beatport", Shape::kChart, WriteTrack, "track"},
-    {"charts_deezer", Shape::kChart, WriteTrack, "track"},
-    {"charts_itunes", Shape::kChart, WriteTrack, "track"},
-    {"charts_shazam", Shape::kChart, WriteTrack, "track"},
-    {"charts_shazam_cities", Shape::kList, WriteCity},
-    {"charts_soundcloud", Shape::kChart, WriteTrack, "track"},
-    {"charts_spotify_artists", Shape::kChart, WriteArtist, "artist"},
-    {"charts_spotify_tracks", Shape::kChart, WriteTrack, "track"},
-    {"charts_spotify_tracks_fresh_finds", Shape::kChart, WriteTrack, "track"},
-    {"charts_tiktok", Shape::kChart, WriteTrack, "track"},
-    {"charts_tiktok_top_tracks", Shape::kChart, WriteTrack, "track"},
-    {"charts_twitch", Shape::kChart, WriteArtist, "streamer"},
-    {"charts_youtube", Shape::kChart, WriteTrack, "track"},
-    {"cities_for_country", Shape::kList, WriteCity},
-    {"cities_top_artists", Shape::kChart, WriteArtist, "artist"},
-    {"cities_top_tracks", Shape::kChart, WriteTrack, "track"},
-    {"curators_fan_metrics", Shape::kSeries, nullptr, "followers"},
-    {"curators_linked_urls", Shape::kUrls},
-    {"curators_list", Shape::kList, WriteCurator},
-    {"curators_metadata", Shape::kEntity, WriteCurator},
-    {"curators_playlists", Shape::kList, WritePlaylist},
-    {"genres_get", Shape::kEntity, WriteGenre},
-    {"genres_list", Shape::kList, WriteGenre},
-    {"playlists_evolution", Shape::kSeries, nullptr, "followers tracks_count"},
-    {"playlists_journey", Shape::kList, WriteTrackEntry},
-    {"playlists_last_updated", Shape::kUpdated},
-    {"playlists_list", Shape::kList, WritePlaylist},
-    {"playlists_metadata", Shape::kEntity, WritePlaylist},
-    {"playlists_progression", Shape::kSeries, nullptr, "followers"},
-    {"playlists_similar", Shape::kList, WritePlaylist},
-    {"playlists_snapshot", Shape::kList, WriteTrackEntry},
-    {"playlists_stats", Shape::kSeries, nullptr, "followers popularity"},
-    {"playlists_tracks", Shape::kList, WriteTrackEntry},
-    {"radio_airplays", Shape::kList, WriteAirplay},
-    {"radio_airplays_entity", Shape::kList, WriteAirplay},
-    {"radio_broadcast_markets", Shape::kList, WriteMarket},
-    {"radio_list", Shape::kList, WriteStation},
-    {"search", Shape::kSearch},
-    {"tracks_charts", Shape::kSeries, nullptr, "rank"},
-    {"tracks_get_ids", Shape::kIds},
-    {"tracks_list", Shape::kList, WriteTrack},
-    {"tracks_metadata", Shape::kEntity, WriteTrack},
-    {"tracks_milestones", Shape::kList, WriteMilestone},
-    {"tracks_playlist_snapshot", Shape::kList, WritePlaylistEntry},
-    {"tracks_playlists", Shape::kList, WritePlaylistEntry},
-    {"tracks_related", Shape::kList, WriteTrack},
-    {"tracks_stats", Shape::kSeries, nullptr, "plays popularity"},
+    {sn::endpoints::kAlbumsCharts.key, Shape::kSeries, nullptr, "rank"},
+    {sn::endpoints::kAlbumsMetadata.key, Shape::kEntity, WriteAlbum},
+    {sn::endpoints::kAlbumsPlaylists.key, Shape::kList, WritePlaylistEntry},
+    {sn::endpoints::kAlbumsStats.key, Shape::kSeries, nullptr, "value popularity"},
+    {sn::endpoints::kAlbumsTracks.key, Shape::kList, WriteTrack},
+    {sn::endpoints::kArtistsAlbums.key, Shape::kList, WriteAlbum},
+    {sn::endpoints::kArtistsCareer.key, Shape::kSeries, nullptr, "career_score momentum"},
+    {sn::endpoints::kArtistsFanMetrics.key, Shape::kSeries, nullptr, "followers listeners popularity"},
+    {sn::endpoints::kArtistsGetIds.key, Shape::kIds},
+    {sn::endpoints::kArtistsGetUrls.key, Shape::kUrls},
+    {sn::endpoints::kArtistsInstagramAudience.key, Shape::kAudience},
+    {sn::endpoints::kArtistsInstagramAudienceDates.key, Shape::kDates},
+    {sn::endpoints::kArtistsList.key, Shape::kList, WriteArtist},
+    {sn::endpoints::kArtistsMetadata.key, Shape::kEntity, WriteArtist},
+    {sn::endpoints::kArtistsMilestones.key, Shape::kList, WriteMilestone},
+    {sn::endpoints::kArtistsMonthlyListeners.key, Shape::kList, WriteMarket},
+    {sn::endpoints::kArtistsNeighbors.key, Shape::kList, WriteArtist},
+    {sn::endpoints::kArtistsPlaylists.key, Shape::kList, WritePlaylistEntry},
+    {sn::endpoints::kArtistsRank.key, Shape::kSeries, nullptr, "rank"},
+    {sn::endpoints::kArtistsRelated.key, Shape::kList, WriteArtist},
+    {sn::endpoints::kArtistsRiaa.key, Shape::kList, WriteAward},
+    {sn::endpoints::kArtistsSocialAudience.key, Shape::kAudience},
+    {sn::endpoints::kArtistsTiktokAudience.key, Shape::kAudience},
+    {sn::endpoints::kArtistsTopTracks.key, Shape::kList, WriteTrack},
+    {sn::endpoints::kArtistsTracks.key, Shape::kList, WriteTrack},
+    {sn::endpoints::kArtistsTvShows.key, Shape::kList, WriteTvPlacement},
+    {sn::endpoints::kArtistsYoutubeAudience.key, Shape::kAudience},
+    {sn::endpoints::kArtistsYoutubeViewsAndMarket.key, Shape::kList, WriteMarket},
+    {sn::endpoints::kBrandsList.key, Shape::kList, WriteBrand},
+    {sn::endpoints::kBrandsListByInterest.key, Shape::kList, WriteBrand},
+    {sn::endpoints::kBrandsMetadata.key, Shape::kEntity, WriteBrand},
+    {sn::endpoints::kChartsAirplay.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsAmazonMusic.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsAppleMusic.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsBeatport.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsDeezer.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsItunes.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsShazam.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsShazamCities.key, Shape::kList, WriteCity},
+    {sn::endpoints::kChartsSoundcloud.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsSpotifyArtists.key, Shape::kChart, WriteArtist, "artist"},
+    {sn::endpoints::kChartsSpotifyTracks.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsSpotifyTracksFreshFinds.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsTiktok.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsTiktokTopTracks.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kChartsTwitch.key, Shape::kChart, WriteArtist, "streamer"},
+    {sn::endpoints::kChartsYoutube.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kCitiesForCountry.key, Shape::kList, WriteCity},
+    {sn::endpoints::kCitiesTopArtists.key, Shape::kChart, WriteArtist, "artist"},
+    {sn::endpoints::kCitiesTopTracks.key, Shape::kChart, WriteTrack, "track"},
+    {sn::endpoints::kCuratorsFanMetrics.key, Shape::kSeries, nullptr, "followers"},
+    {sn::endpoints::kCuratorsLinkedUrls.key, Shape::kUrls},
+    {sn::endpoints::kCuratorsList.key, Shape::kList, WriteCurator},
+    {sn::endpoints::kCuratorsMetadata.key, Shape::kEntity, WriteCurator},
+    {sn::endpoints::kCuratorsPlaylists.key, Shape::kList, WritePlaylist},
+    {sn::endpoints::kGenresGet.key, Shape::kEntity, WriteGenre},
+    {sn::endpoints::kGenresList.key, Shape::kList, WriteGenre},
+    {sn::endpoints::kPlaylistsEvolution.key, Shape::kSeries, nullptr, "followers tracks_count"},
+    {sn::endpoints::kPlaylistsJourney.key, Shape::kList, WriteTrackEntry},
+    {sn::endpoints::kPlaylistsLastUpdated.key, Shape::kUpdated},
+    {sn::endpoints::kPlaylistsList.key, Shape::kList, WritePlaylist},
+    {sn::endpoints::kPlaylistsMetadata.key, Shape::kEntity, WritePlaylist},
+    {sn::endpoints::kPlaylistsProgression.key, Shape::kSeries, nullptr, "followers"},
+    {sn::endpoints::kPlaylistsSimilar.key, Shape::kList, WritePlaylist},
+    {sn::endpoints::kPlaylistsSnapshot.key, Shape::kList, WriteTrackEntry},
+    {sn::endpoints::kPlaylistsStats.key, Shape::kSeries, nullptr, "followers popularity"},
+    {sn::endpoints::kPlaylistsTracks.key, Shape::kList, WriteTrackEntry},
+    {sn::endpoints::kRadioAirplays.key, Shape::kList, WriteAirplay},
+    {sn::endpoints::kRadioAirplaysEntity.key, Shape::kList, WriteAirplay},
+    {sn::endpoints::kRadioBroadcastMarkets.key, Shape::kList, WriteMarket},
+    {sn::endpoints::kRadioList.key, Shape::kList, WriteStation},
+    {sn::endpoints::kSearch.key, Shape::kSearch},
+    {sn::endpoints::kTracksCharts.key, Shape::kSeries, nullptr, "rank"},
+    {sn::endpoints::kTracksGetIds.key, Shape::kIds},
+    {sn::endpoints::kTracksList.key, Shape::kList, WriteTrack},
+    {sn::endpoints::kTracksMetadata.key, Shape::kEntity, WriteTrack},
+    {sn::endpoints::kTracksMilestones.key, Shape::kList, WriteMilestone},
+    {sn::endpoints::kTracksPlaylistSnapshot.key, Shape::kList, WritePlaylistEntry},
+    {sn::endpoints::kTracksPlaylists.key, Shape::kList, WritePlaylistEntry},
+    {sn::endpoints::kTracksRelated.key, Shape::kList, WriteTrack},
+    {sn::endpoints::kTracksStats.key, Shape::kSeries, nullptr, "plays popularity"},
 };
 
 constexpr int kDefaultLimit = 10;
 constexpr int kMaxLimit = 1000;
 
-const Recipe* FindRecipe(std::string_view key) {
+// An endpoint without a recipe of its own answers a plain series, so a new
+// command has something to show before it gets one.
+constexpr Recipe kFallbackRecipe = {{}, Shape::kSeries, nullptr, "value"};
+
+const Recipe& FindRecipe(std::string_view key) {
   for (const Recipe& recipe : kRecipes) {
-    if (recipe.key == key) return &recipe;
+    if (recipe.key == key) return recipe;
   }
-  return nullptr;
+  return kFallbackRecipe;
 }
 
 int QueryNumber(const ApiRequest& request, std::string_view name, int fallback, int low, int high) {
@@ -235,11 +240,9 @@ void WritePayload(JsonWriter& w, const Recipe& recipe, const ApiRequest& request
 }  // namespace
 
 std::optional<std::string> AnswerBody(const ApiRequest& request) {
-  const Recipe* recipe = FindRecipe(request.key);
-  if (recipe == nullptr) return std::nullopt;
   JsonWriter w;
   w.BeginObject().Key("obj");
-  WritePayload(w, *recipe, request);
+  WritePayload(w, FindRecipe(request.key), request);
   WriteRequestEcho(w, request);
   w.EndObject();
   return std::move(w.Out());

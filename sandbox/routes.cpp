@@ -70,11 +70,11 @@ Pairs ParseQuery(std::string_view query) {
 }
 
 Router::Router() {
-  for (const auto& [key, path_template] : sn::EndpointPaths()) {
-    if (key == "token") continue;
-    routes_.push_back({std::string(key), std::string(path_template), Split(path_template, '/')});
+  for (const sn::Endpoint& endpoint : sn::EndpointPaths) {
+    if (endpoint == sn::endpoints::kToken) continue;
+    routes_.push_back({std::string(endpoint.key), std::string(endpoint.path), Split(endpoint.path, '/')});
   }
-  // The table is a hash map; a fixed order keeps listings and tie-breaks stable.
+  // Sorted by key, so that listings and tie-breaks stay as they were.
   std::sort(routes_.begin(), routes_.end(), [](const Route& a, const Route& b) { return a.key < b.key; });
 }
 

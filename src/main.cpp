@@ -9,6 +9,5 @@ int main(int argc, char** argv) {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   }
-  sn::Execute(argc, argv);
-  return 0;
+  return sn::Execute(argc, argv);
 }

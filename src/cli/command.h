@@ -1,12 +1,14 @@
-// The command tree of the command-line framework: nested commands as records
-// with local and persistent (inherited) flags, hooks and handlers.
+// The command tree of the command-line framework: nested commands as plain
+// values with local and persistent (inherited) flags, hooks and handlers.
+// The tree is built once and only read afterwards; what one command line
+// gives (the command reached, its flag values, its arguments) lives in an
+// Invocation.
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,88 +17,127 @@
 namespace cli {
 
 using Args = std::vector<std::string>;
-class Command;
-
-// A handler that cannot fail, and one that returns an error message.
-using Run = std::function<void(Command&, const Args&)>;
-using RunE = std::function<std::optional<std::string>(Command&, const Args&)>;
-using Hook = std::function<void()>;
-
-class Command {
- public:
-  std::string use;      // the name is the word before the first blank
-  std::string short_help;
-  std::string long_help;
-  std::string example;
-  bool hidden = false;
-  Run run;
-  RunE run_e;
-  // Runs before the handler of this command and of every descendant that has none.
-  Run persistent_pre_run;
-  // Root only: runs once before any hook or handler, never for help displays.
-  Hook on_initialize;
-
-  Command() = default;
-  Command(const Command&) = delete;
-  Command& operator=(const Command&) = delete;
-
-  Command& AddCommand(std::unique_ptr<Command> child);
-
-  FlagSet& flags() { return flags_; }
-  const FlagSet& flags() const { return flags_; }
-  FlagSet& persistent_flags() { return persistent_flags_; }
-  const FlagSet& persistent_flags() const { return persistent_flags_; }
-  // Marks a local flag as required; a missing one stops the command before its handler.
-  void MarkFlagRequired(std::string_view name);
-
-  std::string Name() const;
-  std::string CommandPath() const;
-  std::string UseLine() const;
-  Command* parent() const { return parent_; }
-  Command& Root();
-  const std::vector<std::unique_ptr<Command>>& children() const { return children_; }
-  Command* FindChild(std::string_view name) const;
-  std::vector<const Command*> SortedChildren() const;
-
-  bool Runnable() const { return static_cast<bool>(run) || static_cast<bool>(run_e); }
-  bool HasAvailableSubCommands() const;
-  // Shown in listings and documentation: not hidden, and runnable or a parent of such.
-  bool IsAvailable() const;
-
-  // Local flags of this command, its own persistent ones included, plus --help.
-  std::vector<const Flag*> LocalFlagsListed() const;
-  // Persistent flags of the ancestors, sorted by name.
-  std::vector<const Flag*> InheritedFlagsListed() const;
-  // Looks a flag up among the local, own persistent and inherited flags.
-  Flag* LookupFlag(std::string_view name);
-  const Flag* LookupFlag(std::string_view name) const;
-  Flag* LookupShorthand(char shorthand);
-
-  std::string UsageString() const;
-  std::string HelpString() const;
-
- private:
-  FlagSet flags_;
-  FlagSet persistent_flags_;
-  std::vector<std::unique_ptr<Command>> children_;
-  Command* parent_ = nullptr;
-  const Flag& HelpFlag() const;
-  Flag& HelpFlag() { return const_cast<Flag&>(std::as_const(*this).HelpFlag()); }
-
-  // Its usage names the command, which is known only once use is set.
-  mutable Flag help_flag_{.name = "help", .shorthand = 'h', .kind = FlagKind::kBool,
-                         .default_value = "false", .value = "false"};
-  friend class Parser;
-};
 
 struct Streams {
   std::ostream& out;
   std::ostream& err;
 };
 
-// Finds the command named by args, parses its flags, and runs it. Errors are
-// written to streams.err behind "Error:"; help to streams.out. Returns false
-// when an error was reported.
-bool Execute(Command& root, const Args& args, Streams streams);
+// What a handler or hook asks the framework to do next.
+class [[nodiscard]] Outcome {
+ public:
+  enum class Kind {
+    kDone,    // finished; the process ends with status()
+    kHelp,    // show the command's help on the output stream, status 0
+    kError,   // reported by the framework as "Error: <message>" and usage, status 1
+    kFailed,  // handed to the caller of Execute, unreported: the program reports it
+  };
+
+  static Outcome Done(int status = 0) { return Outcome(Kind::kDone, "", status); }
+  static Outcome Help() { return Outcome(Kind::kHelp, "", 0); }
+  static Outcome Error(std::string message) { return Outcome(Kind::kError, std::move(message), 1); }
+  static Outcome Failed(std::string message, int status = 1) {
+    return Outcome(Kind::kFailed, std::move(message), status);
+  }
+
+  Kind kind() const { return kind_; }
+  int status() const { return status_; }
+  const std::string& message() const { return message_; }
+  // Hooks return Done(0) to let the command line go on.
+  bool proceeds() const { return kind_ == Kind::kDone && status_ == 0; }
+
+ private:
+  Outcome(Kind kind, std::string message, int status)
+      : kind_(kind), status_(status), message_(std::move(message)) {}
+  Kind kind_;
+  int status_;
+  std::string message_;
+};
+
+class Chain;
+struct Invocation;
+
+using Handler = std::function<Outcome(const Invocation&)>;
+
+struct Command {
+  std::string use;  // the name is the word before the first blank
+  std::string short_help;
+  std::string long_help;
+  std::string example;
+  bool hidden = false;
+  Handler run;
+  // Runs before the handler of this command and of every descendant that has none.
+  Handler persistent_pre_run;
+  // Root only: runs once before any hook or handler, never for help displays.
+  Handler on_initialize;
+  FlagSet flags;
+  FlagSet persistent_flags;
+  std::vector<Command> children;
+
+  // The reference lasts until the next child is added.
+  Command& Add(Command child) { return children.emplace_back(std::move(child)); }
+
+  std::string Name() const;
+  bool Runnable() const { return static_cast<bool>(run); }
+  const Command* FindChild(std::string_view name) const;
+  std::vector<const Command*> SortedChildren() const;
+  bool HasAvailableSubCommands() const;
+  // Shown in listings and documentation: not hidden, and runnable or a parent of such.
+  bool IsAvailable() const;
+};
+
+// A command together with the commands above it, root first. Paths, usage
+// lines and flag lookups depend on the ancestors, which a command does not
+// know by itself.
+class Chain {
+ public:
+  explicit Chain(const Command& root);
+  // The chain one level down, ending in child (a child of command()).
+  Chain Child(const Command& child) const;
+
+  const Command& command() const { return *commands_.back(); }
+  const Command& root() const { return *commands_.front(); }
+  // The command above command(), or nullptr at the root.
+  const Command* parent() const;
+  // The chain without its last command; only for a chain that has a parent.
+  Chain Parent() const;
+  const std::vector<const Command*>& commands() const { return commands_; }
+
+  std::string Path() const;  // "tool fruit apple"
+  std::string UseLine() const;
+
+  // The framework's --help/-h, whose usage names the command.
+  const Flag& HelpFlag() const { return help_flag_; }
+  // Looks a flag up among the local, own persistent, inherited and help flags.
+  const Flag* LookupFlag(std::string_view name) const;
+  const Flag* LookupShorthand(char shorthand) const;
+  // Local flags of the command, its own persistent ones included, plus --help.
+  std::vector<const Flag*> LocalFlagsListed() const;
+  // Persistent flags of the ancestors, sorted by name.
+  std::vector<const Flag*> InheritedFlagsListed() const;
+  // Every flag the command accepts, at its default value. The values point at
+  // the tree's flags and at this chain's help flag, which must outlive them.
+  FlagValues DefaultValues() const;
+
+ private:
+  explicit Chain(std::vector<const Command*> commands);
+  std::vector<const Command*> commands_;
+  Flag help_flag_;
+};
+
+// One command line, as a handler sees it.
+struct Invocation {
+  const Chain& chain;
+  const FlagValues& flags;
+  const Args& args;  // positional arguments
+  Streams streams;
+
+  const Command& command() const { return chain.command(); }
+};
+
+// Finds the command named by args, parses its flags, and runs it. Help goes to
+// streams.out; the framework's own errors to streams.err behind "Error:" (and
+// give Done(1)). A handler's or hook's Failed outcome is returned unreported.
+Outcome Execute(const Command& root, const Args& args, Streams streams);
 
 }  // namespace cli

@@ -1,200 +1,99 @@
-#include <algorithm>
-#include <cctype>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/command.h"
+#include "cli/help.h"
+#include "cli/parse.h"
 #include "cli/suggest.h"
 
 namespace cli {
 namespace {
 
-bool IsFlagLike(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
-
-// Whether a flag word takes the following word as its value, judged with the
-// flags known at the current level of the descent (an unknown flag is assumed to).
-bool ConsumesNextWord(Command& cmd, const std::string& arg) {
-  if (arg.find('=') != std::string::npos) return false;
-  if (arg.starts_with("--")) {
-    const Flag* flag = cmd.LookupFlag(std::string_view(arg).substr(2));
-    return !flag || flag->kind == FlagKind::kText;
-  }
-  if (arg.size() != 2) return false;
-  const Flag* flag = cmd.LookupShorthand(arg[1]);
-  return !flag || flag->kind == FlagKind::kText;
+Outcome ShowHelp(const Chain& chain, Streams streams) {
+  streams.out << HelpText(chain);
+  streams.out.flush();
+  return Outcome::Done(0);
 }
 
-struct Found {
-  Command* command;
-  Args rest;  // the arguments without the command words
-  std::optional<std::string> stray_word;  // the first word that named no child
-};
+Outcome ReportWithUsage(const Chain& chain, const std::string& message, Streams streams) {
+  streams.err << "Error: " << message << "\n" << UsageText(chain) << "\n";
+  streams.err.flush();
+  return Outcome::Done(1);
+}
 
-Found FindCommand(Command& root, const Args& args) {
-  Command* cmd = &root;
-  Args rest;
-  std::optional<std::string> stray_word;
-  bool descending = true;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--") {
-      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+// The root only dispatches: a word it does not know is a mistyped command.
+Outcome ReportUnknownCommand(const Chain& chain, const std::string& word, Streams streams) {
+  std::string message = "unknown command \"" + word + "\" for \"" + chain.Path() + "\"";
+  const std::vector<std::string> suggestions = SuggestCommands(chain.command(), word);
+  if (!suggestions.empty()) {
+    message += "\n\nDid you mean this?\n";
+    for (const std::string& name : suggestions) message += "\t" + name + "\n";
+  }
+  streams.err << "Error: " << message << "\n"
+              << "Run '" << chain.Path() << " --help' for usage.\n";
+  streams.err.flush();
+  return Outcome::Done(1);
+}
+
+// What the framework does with an outcome it is asked to show; the rest is
+// the caller's to report.
+Outcome Settle(const Chain& chain, Outcome outcome, Streams streams) {
+  switch (outcome.kind()) {
+    case Outcome::Kind::kHelp:
+      return ShowHelp(chain, streams);
+    case Outcome::Kind::kError:
+      return ReportWithUsage(chain, outcome.message(), streams);
+    case Outcome::Kind::kDone:
+    case Outcome::Kind::kFailed:
       break;
-    }
-    if (IsFlagLike(arg)) {
-      rest.push_back(arg);
-      if (ConsumesNextWord(*cmd, arg) && i + 1 < args.size()) rest.push_back(args[++i]);
-      continue;
-    }
-    if (descending) {
-      if (Command* child = cmd->FindChild(arg)) {
-        cmd = child;
-        continue;
-      }
-      descending = false;
-      stray_word = arg;
-    }
-    rest.push_back(arg);
   }
-  return {cmd, std::move(rest), std::move(stray_word)};
+  return outcome;
 }
 
-struct ParseResult {
-  Args positional;
-  std::string error;
-};
-
-std::string SetLongFlag(Command& cmd, const Args& words, std::size_t& i) {
-  const std::string body = words[i].substr(2);
-  const std::size_t eq = body.find('=');
-  const std::string name = body.substr(0, eq);
-  if (name.empty()) return "bad flag syntax: " + words[i];
-  Flag* flag = cmd.LookupFlag(name);
-  if (!flag) return "unknown flag: --" + name;
-  if (eq != std::string::npos) return SetFlagValue(*flag, std::string_view(body).substr(eq + 1));
-  if (flag->kind == FlagKind::kBool) return SetFlagValue(*flag, "true");
-  if (i + 1 >= words.size()) return "flag needs an argument: --" + name;
-  return SetFlagValue(*flag, words[++i]);
-}
-
-std::string SetShortFlags(Command& cmd, const Args& words, std::size_t& i) {
-  const std::string& group = words[i];
-  for (std::size_t j = 1; j < group.size(); ++j) {
-    const char letter = group[j];
-    Flag* flag = cmd.LookupShorthand(letter);
-    if (!flag) {
-      return std::string("unknown shorthand flag: '") + letter + "' in " + group;
-    }
-    const std::string_view after = std::string_view(group).substr(j + 1);
-    if (flag->kind == FlagKind::kBool) {
-      if (after.starts_with('=')) return SetFlagValue(*flag, after.substr(1));
-      if (std::string error = SetFlagValue(*flag, "true"); !error.empty()) return error;
-      continue;
-    }
-    if (!after.empty()) return SetFlagValue(*flag, after.starts_with('=') ? after.substr(1) : after);
-    if (i + 1 >= words.size()) {
-      return std::string("flag needs an argument: '") + letter + "' in " + group;
-    }
-    return SetFlagValue(*flag, words[++i]);
+const Handler* NearestPersistentPreRun(const Chain& chain) {
+  const std::vector<const Command*>& commands = chain.commands();
+  for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
+    if ((*it)->persistent_pre_run) return &(*it)->persistent_pre_run;
   }
-  return "";
+  return nullptr;
 }
 
-ParseResult ParseFlags(Command& cmd, const Args& words) {
-  ParseResult result;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (word == "--") {
-      result.positional.insert(result.positional.end(),
-                               words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
-      break;
-    }
-    std::string error;
-    if (word.starts_with("--")) {
-      error = SetLongFlag(cmd, words, i);
-    } else if (IsFlagLike(word)) {
-      error = SetShortFlags(cmd, words, i);
-    } else {
-      result.positional.push_back(word);
-    }
-    if (!error.empty()) {
-      result.error = std::move(error);
-      break;
-    }
-  }
-  return result;
-}
-
-std::string MissingRequiredFlags(const Command& cmd) {
+std::string MissingRequiredFlags(const Command& cmd, const FlagValues& values) {
   std::string names;
-  for (const Flag* flag : cmd.flags().InDefinitionOrder()) {
-    if (!flag->required || flag->changed) continue;
+  for (const Flag& flag : cmd.flags.InDefinitionOrder()) {
+    if (!flag.required || values.Changed(flag.name)) continue;
     if (!names.empty()) names += ", ";
-    names += "\"" + flag->name + "\"";
+    names += "\"" + flag.name + "\"";
   }
   return names.empty() ? "" : "required flag(s) " + names + " not set";
 }
 
-void ReportWithUsage(const Command& cmd, const std::string& message, Streams streams) {
-  streams.err << "Error: " << message << "\n" << cmd.UsageString() << "\n";
-  streams.err.flush();
-}
-
-void RunPersistentPreRun(Command& cmd, const Args& positional) {
-  for (Command* ancestor = &cmd; ancestor; ancestor = ancestor->parent()) {
-    if (ancestor->persistent_pre_run) {
-      ancestor->persistent_pre_run(cmd, positional);
-      return;
-    }
-  }
-}
-
 }  // namespace
 
-bool Execute(Command& root, const Args& args, Streams streams) {
-  auto [cmd, words, stray_word] = FindCommand(root, args);
-
-  // The root only dispatches: a word it does not know is a mistyped command.
-  if (!cmd->parent() && !cmd->children().empty() && stray_word) {
-    const std::string& word = *stray_word;
-    std::string message = "unknown command \"" + word + "\" for \"" + cmd->CommandPath() + "\"";
-    const std::vector<std::string> suggestions = SuggestCommands(*cmd, word);
-    if (!suggestions.empty()) {
-      message += "\n\nDid you mean this?\n";
-      for (const std::string& name : suggestions) message += "\t" + name + "\n";
-    }
-    streams.err << "Error: " << message << "\n"
-                << "Run '" << cmd->CommandPath() << " --help' for usage.\n";
-    streams.err.flush();
-    return false;
+Outcome Execute(const Command& root, const Args& args, Streams streams) {
+  const Found found = FindCommand(root, args);
+  const Chain& chain = found.chain;
+  const Command& cmd = chain.command();
+  if (!chain.parent() && !cmd.children.empty() && found.stray_word) {
+    return ReportUnknownCommand(chain, *found.stray_word, streams);
   }
-  ParseResult parsed = ParseFlags(*cmd, words);
-  if (!parsed.error.empty()) {
-    ReportWithUsage(*cmd, parsed.error, streams);
-    return false;
+  const Parsed parsed = ParseFlags(chain, found.rest);
+  if (!parsed.error.empty()) return ReportWithUsage(chain, parsed.error, streams);
+  if (parsed.values.Bool("help").value_or(false) || !cmd.Runnable()) {
+    return ShowHelp(chain, streams);
   }
 
-  const Flag* help = cmd->LookupFlag("help");
-  if ((help && help->value == "true") || !cmd->Runnable()) {
-    streams.out << cmd->HelpString();
-    streams.out.flush();
-    return true;
+  const Invocation invocation{
+      .chain = chain, .flags = parsed.values, .args = parsed.positional, .streams = streams};
+  for (const Handler* hook : {&root.on_initialize, NearestPersistentPreRun(chain)}) {
+    if (!hook || !*hook) continue;
+    Outcome outcome = (*hook)(invocation);
+    if (!outcome.proceeds()) return Settle(chain, std::move(outcome), streams);
   }
-
-  if (root.on_initialize) root.on_initialize();
-  RunPersistentPreRun(*cmd, parsed.positional);
-  if (std::string missing = MissingRequiredFlags(*cmd); !missing.empty()) {
-    ReportWithUsage(*cmd, missing, streams);
-    return false;
+  if (std::string missing = MissingRequiredFlags(cmd, parsed.values); !missing.empty()) {
+    return ReportWithUsage(chain, missing, streams);
   }
-  if (cmd->run_e) {
-    if (std::optional<std::string> error = cmd->run_e(*cmd, parsed.positional)) {
-      ReportWithUsage(*cmd, *error, streams);
-      return false;
-    }
-    return true;
-  }
-  cmd->run(*cmd, parsed.positional);
-  return true;
+  return Settle(chain, cmd.run(invocation), streams);
 }
 
 }  // namespace cli

@@ -4,93 +4,108 @@
 #include <array>
 
 namespace cli {
+namespace {
 
-bool ParseBool(std::string_view text, bool& result) {
-  static constexpr std::array<std::string_view, 6> kTrue = {"1", "t", "T", "true", "TRUE", "True"};
-  static constexpr std::array<std::string_view, 6> kFalse = {"0", "f", "F", "false", "FALSE", "False"};
-  if (std::find(kTrue.begin(), kTrue.end(), text) != kTrue.end()) {
-    result = true;
-    return true;
-  }
-  if (std::find(kFalse.begin(), kFalse.end(), text) != kFalse.end()) {
-    result = false;
-    return true;
-  }
-  return false;
+bool ByName(const Flag* a, const Flag* b) { return a->name < b->name; }
+
+// How errors name a flag: "-d, --debug" or "--debug".
+std::string ShownName(const Flag& flag) {
+  return flag.shorthand ? std::string("-") + flag.shorthand + ", --" + flag.name : "--" + flag.name;
 }
 
-Flag& FlagSet::AddText(std::string name, std::string default_value, std::string usage, char shorthand) {
-  Flag& flag = flags_.emplace_back();
-  flag.name = std::move(name);
-  flag.shorthand = shorthand;
-  flag.kind = FlagKind::kText;
-  flag.usage = std::move(usage);
-  flag.default_value = default_value;
-  flag.value = std::move(default_value);
-  return flag;
+}  // namespace
+
+std::optional<bool> ParseBool(std::string_view text) {
+  static constexpr std::array<std::string_view, 6> kTrue = {"1", "t", "T", "true", "TRUE", "True"};
+  static constexpr std::array<std::string_view, 6> kFalse = {"0",     "f",     "F",
+                                                             "false", "FALSE", "False"};
+  if (std::find(kTrue.begin(), kTrue.end(), text) != kTrue.end()) return true;
+  if (std::find(kFalse.begin(), kFalse.end(), text) != kFalse.end()) return false;
+  return std::nullopt;
+}
+
+Flag& FlagSet::AddText(std::string name, std::string default_value, std::string usage,
+                       char shorthand) {
+  return flags_.emplace_back(Flag{.name = std::move(name),
+                                  .shorthand = shorthand,
+                                  .kind = FlagKind::kText,
+                                  .usage = std::move(usage),
+                                  .default_text = std::move(default_value)});
 }
 
 Flag& FlagSet::AddBool(std::string name, bool default_value, std::string usage, char shorthand) {
-  Flag& flag = AddText(std::move(name), default_value ? "true" : "false", std::move(usage), shorthand);
-  flag.kind = FlagKind::kBool;
-  return flag;
-}
-
-Flag* FlagSet::Find(std::string_view name) {
-  for (Flag& flag : flags_) {
-    if (flag.name == name) return &flag;
-  }
-  return nullptr;
+  return flags_.emplace_back(Flag{.name = std::move(name),
+                                  .shorthand = shorthand,
+                                  .kind = FlagKind::kBool,
+                                  .usage = std::move(usage),
+                                  .default_bool = default_value});
 }
 
 const Flag* FlagSet::Find(std::string_view name) const {
-  return const_cast<FlagSet*>(this)->Find(name);
-}
-
-Flag* FlagSet::FindShorthand(char shorthand) {
-  for (Flag& flag : flags_) {
-    if (flag.shorthand != 0 && flag.shorthand == shorthand) return &flag;
-  }
-  return nullptr;
+  const auto it = std::find_if(flags_.begin(), flags_.end(),
+                               [name](const Flag& flag) { return flag.name == name; });
+  return it == flags_.end() ? nullptr : &*it;
 }
 
 const Flag* FlagSet::FindShorthand(char shorthand) const {
-  return const_cast<FlagSet*>(this)->FindShorthand(shorthand);
-}
-
-std::vector<const Flag*> FlagSet::InDefinitionOrder() const {
-  std::vector<const Flag*> result;
-  result.reserve(flags_.size());
-  for (const Flag& flag : flags_) result.push_back(&flag);
-  return result;
+  if (shorthand == 0) return nullptr;
+  const auto it = std::find_if(flags_.begin(), flags_.end(), [shorthand](const Flag& flag) {
+    return flag.shorthand == shorthand;
+  });
+  return it == flags_.end() ? nullptr : &*it;
 }
 
 std::vector<const Flag*> FlagSet::Listed() const {
-  std::vector<const Flag*> result = InDefinitionOrder();
-  if (sort_) {
-    std::stable_sort(result.begin(), result.end(),
-                     [](const Flag* a, const Flag* b) { return a->name < b->name; });
-  }
+  std::vector<const Flag*> result;
+  result.reserve(flags_.size());
+  for (const Flag& flag : flags_) result.push_back(&flag);
+  if (sort_) std::stable_sort(result.begin(), result.end(), ByName);
   return result;
 }
 
-std::string SetFlagValue(Flag& flag, std::string_view text) {
-  if (flag.kind == FlagKind::kBool) {
-    bool parsed = false;
-    if (!ParseBool(text, parsed)) {
-      std::string shown = flag.shorthand ? std::string("-") + flag.shorthand + ", --" + flag.name
-                                         : "--" + flag.name;
-      return "invalid argument \"" + std::string(text) + "\" for \"" + shown +
+void FlagValues::Declare(const Flag& flag) {
+  if (Find(flag.name)) return;
+  entries_.push_back({.flag = &flag, .text = flag.default_text, .boolean = flag.default_bool});
+}
+
+std::string FlagValues::Set(std::string_view name, std::string_view text) {
+  const Entry* found = Find(name);
+  if (!found) return "unknown flag: --" + std::string(name);
+  Entry& entry = entries_[static_cast<std::size_t>(found - entries_.data())];
+  if (entry.flag->kind == FlagKind::kBool) {
+    const std::optional<bool> parsed = ParseBool(text);
+    if (!parsed) {
+      return "invalid argument \"" + std::string(text) + "\" for \"" + ShownName(*entry.flag) +
              "\" flag: expected true or false";
     }
-    flag.value = parsed ? "true" : "false";
-    if (flag.bound_bool) *flag.bound_bool = parsed;
+    entry.boolean = *parsed;
   } else {
-    flag.value = std::string(text);
-    if (flag.bound_text) *flag.bound_text = flag.value;
+    entry.text = std::string(text);
   }
-  flag.changed = true;
+  entry.changed = true;
   return "";
+}
+
+const std::string* FlagValues::Text(std::string_view name) const {
+  const Entry* entry = Find(name);
+  return entry && entry->flag->kind == FlagKind::kText ? &entry->text : nullptr;
+}
+
+std::optional<bool> FlagValues::Bool(std::string_view name) const {
+  const Entry* entry = Find(name);
+  if (!entry || entry->flag->kind != FlagKind::kBool) return std::nullopt;
+  return entry->boolean;
+}
+
+bool FlagValues::Changed(std::string_view name) const {
+  const Entry* entry = Find(name);
+  return entry && entry->changed;
+}
+
+const FlagValues::Entry* FlagValues::Find(std::string_view name) const {
+  const auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [name](const Entry& entry) { return entry.flag->name == name; });
+  return it == entries_.end() ? nullptr : &*it;
 }
 
 std::string FormatFlagUsages(const std::vector<const Flag*>& flags) {
@@ -109,11 +124,10 @@ std::string FormatFlagUsages(const std::vector<const Flag*>& flags) {
     out += heads[i];
     out.append(width - heads[i].size() + 3, ' ');
     out += flag.usage;
-    const bool zero_default = flag.default_value.empty() ||
-                              (flag.kind == FlagKind::kBool && flag.default_value == "false");
-    if (!zero_default) {
-      out += flag.kind == FlagKind::kText ? " (default \"" + flag.default_value + "\")"
-                                          : " (default " + flag.default_value + ")";
+    if (flag.kind == FlagKind::kText && !flag.default_text.empty()) {
+      out += " (default \"" + flag.default_text + "\")";
+    } else if (flag.kind == FlagKind::kBool && flag.default_bool) {
+      out += " (default true)";
     }
     out += '\n';
   }

@@ -1,8 +1,10 @@
-// Flags of the command-line framework: text and yes/no flags with optional
-// one-letter shorthands, kept in definition order.
+// Flags of the command-line framework: declarations (text and yes/no flags
+// with optional one-letter shorthands, kept in definition order) and the
+// values one command line gives them. Declarations never change once the
+// tree is built; parsing fills a FlagValues instead.
 #pragma once
 
-#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,43 +18,64 @@ struct Flag {
   char shorthand = 0;
   FlagKind kind = FlagKind::kText;
   std::string usage;
-  std::string default_value;  // "true"/"false" for yes/no flags
-  std::string value;
-  bool changed = false;  // given on the command line
-  bool required = false;
-  bool* bound_bool = nullptr;          // updated whenever a yes/no flag is set
-  std::string* bound_text = nullptr;   // updated whenever a text flag is set
+  std::string default_text;   // text flags
+  bool default_bool = false;  // yes/no flags
+  bool required = false;      // must be given on the command line, even when empty
 };
 
 // Parses a yes/no value the way GNU-style tools accept it (1, t, true, TRUE, ...).
-bool ParseBool(std::string_view text, bool& result);
+std::optional<bool> ParseBool(std::string_view text);
 
 class FlagSet {
  public:
-  Flag& AddText(std::string name, std::string default_value, std::string usage, char shorthand = 0);
+  Flag& AddText(std::string name, std::string default_value, std::string usage,
+                char shorthand = 0);
   Flag& AddBool(std::string name, bool default_value, std::string usage, char shorthand = 0);
 
   // Sorting is on by default; with it off, listings keep definition order.
   void set_sort(bool sort) { sort_ = sort; }
   bool sort() const { return sort_; }
 
-  Flag* Find(std::string_view name);
   const Flag* Find(std::string_view name) const;
-  Flag* FindShorthand(char shorthand);
   const Flag* FindShorthand(char shorthand) const;
 
   bool empty() const { return flags_.empty(); }
+  const std::vector<Flag>& InDefinitionOrder() const { return flags_; }
   // Definition order, or by name when sorting is on.
   std::vector<const Flag*> Listed() const;
-  std::vector<const Flag*> InDefinitionOrder() const;
 
  private:
-  std::deque<Flag> flags_;  // deque: flag addresses stay valid as flags are added
+  std::vector<Flag> flags_;
   bool sort_ = true;
 };
 
-// Sets a flag from command-line text; returns an error message or "".
-std::string SetFlagValue(Flag& flag, std::string_view text);
+// The value of every flag a command accepts, for one command line: what was
+// typed, or the declared default.
+class FlagValues {
+ public:
+  // Adds a flag at its default value; a later declaration of the same name is ignored.
+  void Declare(const Flag& flag);
+  // Sets a declared flag from command-line text; returns an error message or ""
+  // (an undeclared name is reported as an unknown flag).
+  [[nodiscard]] std::string Set(std::string_view name, std::string_view text);
+
+  // The value of a text flag, or nullptr when no text flag of that name exists.
+  const std::string* Text(std::string_view name) const;
+  // The value of a yes/no flag, or nothing when no yes/no flag of that name exists.
+  std::optional<bool> Bool(std::string_view name) const;
+  // Whether the flag was given on the command line.
+  bool Changed(std::string_view name) const;
+
+ private:
+  struct Entry {
+    const Flag* flag;
+    std::string text;
+    bool boolean = false;
+    bool changed = false;
+  };
+  const Entry* Find(std::string_view name) const;
+  std::vector<Entry> entries_;
+};
 
 // The aligned listing that help and Markdown pages show, one line per flag.
 std::string FormatFlagUsages(const std::vector<const Flag*>& flags);

@@ -1,5 +1,6 @@
 // Markdown pages for a command tree, one per available command, for a static
-// web site: a second renderer over the same records and flag listings as help.
+// web site: a second renderer over the same tree and flag listings as help
+// (cli/help.h).
 #pragma once
 
 #include <chrono>
@@ -22,18 +23,18 @@ struct MarkdownOptions {
 };
 
 // "tool fruit apple" gives "tool_fruit_apple.md".
-std::string MarkdownFileName(const Command& cmd);
+std::string MarkdownFileName(const Chain& chain);
 // Day without leading zero, English month abbreviation, year: "5-Jan-2025".
 std::string FormatMarkdownDate(std::chrono::year_month_day date);
 
 // One page, front matter excluded.
-void WriteMarkdownPage(const Command& cmd, std::ostream& out, const MarkdownOptions& options);
+void WriteMarkdownPage(const Chain& chain, std::ostream& out, const MarkdownOptions& options);
 
-// Writes the pages of cmd and its available descendants into dir, which must
-// exist: children in alphabetical order before their parent, depth first.
-// Stops at the first page that cannot be written and returns its error;
-// pages written before it stay.
-std::optional<std::string> WriteMarkdownTree(const Command& cmd, const std::string& dir,
+// Writes the pages of the chain's command and its available descendants into
+// dir, which must exist: children in alphabetical order before their parent,
+// depth first. Stops at the first page that cannot be written and returns its
+// error; pages written before it stay.
+std::optional<std::string> WriteMarkdownTree(const Chain& chain, const std::string& dir,
                                              const MarkdownOptions& options);
 
 }  // namespace cli

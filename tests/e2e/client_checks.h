@@ -3,6 +3,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace sntest {
 
@@ -17,6 +18,23 @@ inline bool IsFatalLine(const std::string& err, const std::string& message_start
   const std::regex line(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d (.*)\n)");
   std::smatch match;
   return std::regex_match(err, match, line) && match[1].str().starts_with(message_start);
+}
+
+// The messages of the log lines in err, each behind its date and time; a line
+// without them comes back whole behind "NO DATE: ".
+inline std::vector<std::string> LogMessages(const std::string& err) {
+  const std::regex dated(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d (.*))");
+  std::vector<std::string> messages;
+  std::size_t start = 0;
+  while (start < err.size()) {
+    const std::size_t end = err.find('\n', start);
+    const std::string line = err.substr(start, end - start);
+    std::smatch match;
+    messages.push_back(std::regex_match(line, match, dated) ? match[1].str() : "NO DATE: " + line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return messages;
 }
 
 }  // namespace sntest

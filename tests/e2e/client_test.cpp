@@ -1,6 +1,11 @@
-// The API client seen from outside, part one: the token exchange, the retries and the
-// debug lines, through sn genres get against a local server.
+// The API client seen from outside, part one: the token exchange, the retries, the
+// debug lines and the lines that say why a run failed, against a local server.
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/client_checks.h"
@@ -117,7 +122,7 @@ struct RetryCase {
   std::vector<int> statuses;  // of the GETs, in order
   int retries_max;
   std::size_t exchanges;
-  int exit_code;
+  std::string failure;  // the status and retries of the failure line; empty for success
 };
 
 class RetryTest : public SnTest, public ::testing::WithParamInterface<RetryCase> {};
@@ -129,10 +134,15 @@ TEST_P(RetryTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
     server.QueueGet({.status = status, .body = status == 204 ? "" : R"({"status":)" + std::to_string(status) + "}"});
   }
   const RunResult r = Sn({"genres", "get", "--id=7"});
-  EXPECT_TRUE(ExitedWith(r, c.exit_code));
+  EXPECT_TRUE(ExitedWith(r, c.failure.empty() ? 0 : 1));
   const std::string last = std::to_string(c.statuses.back());
   EXPECT_EQ(r.out, "{\n  \"status\": " + last + "\n}\n");
-  EXPECT_EQ(r.err, "");
+  if (c.failure.empty()) {
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_EQ(LogMessages(r.err), std::vector<std::string>{"Request failed with HTTP " + c.failure +
+                                                           ": GET " + server.Origin() + "/api/genres/7"});
+  }
 
   const auto gets = server.GetRequests();
   ASSERT_EQ(gets.size(), c.statuses.size());
@@ -144,11 +154,14 @@ TEST_P(RetryTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, RetryTest,
-                         ::testing::Values(RetryCase{"UnauthorizedThenOk", {401, 200}, 3, 1, 0},
-                                           RetryCase{"PersistentFailure", {500, 500, 500, 500}, 3, 3, 1},
-                                           RetryCase{"NoContentIsRetried", {204, 200}, 3, 1, 0},
-                                           RetryCase{"CreatedIsRetried", {201, 200}, 3, 1, 0},
-                                           RetryCase{"NoRetriesConfigured", {503}, 0, 0, 1}),
+                         ::testing::Values(RetryCase{"UnauthorizedThenOk", {401, 200}, 3, 1, ""},
+                                           RetryCase{"PersistentFailure", {500, 500, 500, 500}, 3, 3,
+                                                     "500 Internal Server Error after 3 retries"},
+                                           RetryCase{"OneRetry", {502, 502}, 1, 1, "502 Bad Gateway after 1 retry"},
+                                           RetryCase{"NoContentIsRetried", {204, 200}, 3, 1, ""},
+                                           RetryCase{"CreatedIsRetried", {201, 200}, 3, 1, ""},
+                                           RetryCase{"NoRetriesConfigured", {503}, 0, 0,
+                                                     "503 Service Unavailable after 0 retries"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(ClientTest, DebugAndVerboseLinesShowTokensShortened) {
@@ -189,6 +202,143 @@ TEST_F(ClientTest, DebugAndVerboseLinesShowTokensShortened) {
   EXPECT_TRUE(Contains(headers, "↳ Content-Type: application/json\n")) << headers;
   EXPECT_TRUE(headers.ends_with("\n\n" + kOkOutput)) << headers;
   for (const std::string& token : {refresh, first, second}) EXPECT_FALSE(Contains(r.out, token)) << token;
+}
+
+// A failed run says on standard error which request failed and how, whether
+// or not the answer could be shown.
+struct FailedAnswerCase {
+  const char* name;
+  Answer answer;
+  std::string out;
+  std::string failure;     // the status part of the first line
+  std::string then_start;  // the start of a second line, if one follows
+};
+
+class FailedAnswerTest : public SnTest, public ::testing::WithParamInterface<FailedAnswerCase> {};
+
+TEST_P(FailedAnswerTest, NamesTheRequestAfterTheAnswer) {
+  const FailedAnswerCase& c = GetParam();
+  UseServer();
+  server.SetGetFallback(c.answer);
+  const RunResult r = Sn({"search", "hip hop", "--limit=5"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, c.out);
+  const std::vector<std::string> messages = LogMessages(r.err);
+  ASSERT_EQ(messages.size(), c.then_start.empty() ? 1u : 2u) << r;
+  EXPECT_EQ(messages[0], "Request failed with HTTP " + c.failure + " after 3 retries: GET " + server.Origin() +
+                             "/api/search?limit=5&q=hip+hop");
+  if (!c.then_start.empty()) {
+    EXPECT_TRUE(messages[1].starts_with(c.then_start)) << r;
+  }
+  EXPECT_EQ(server.GetRequests().size(), 4u);
+  EXPECT_EQ(server.TokenRequests().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FailedAnswerTest,
+    ::testing::Values(FailedAnswerCase{"NotFound", {.status = 404, .body = R"({"error":"no such thing"})"},
+                                       "{\n  \"error\": \"no such thing\"\n}\n", "404 Not Found", ""},
+                      FailedAnswerCase{"BadGatewayPage",
+                                       {.status = 502, .body = "<html><body>Bad gateway</body></html>",
+                                        .content_type = "text/html"},
+                                       "", "502 Bad Gateway", "Error decoding JSON: "}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ClientTest, AWrongRefreshTokenIsNamedAfterTheFailedRequest) {
+  UseServer();
+  const std::string config = sn.ReadConfig();
+  server.SetTokenFallback({.status = 401, .body = R"({"error":"invalid refresh token"})"});
+  server.SetGetFallback({.status = 401, .body = R"({"error":"unauthorized"})"});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, "{\n  \"error\": \"unauthorized\"\n}\n");
+  EXPECT_EQ(LogMessages(r.err),
+            (std::vector<std::string>{
+                "Request failed with HTTP 401 Unauthorized after 3 retries: GET " + server.Origin() + "/api/genres/7",
+                "Token exchange failed with HTTP 401 Unauthorized: POST " + server.Origin() +
+                    "/api/token; check refresh_token in " + sn.ConfigPath().string() + " or --refresh_token"}));
+  EXPECT_EQ(server.TokenRequests().size(), 3u);
+  for (const auto& get : server.GetRequests()) EXPECT_EQ(get.Header("Authorization"), "Bearer access-0");
+  EXPECT_EQ(sn.ReadConfig(), config);
+
+  // Under --debug each refused exchange shows its status.
+  const RunResult debug = Sn({"genres", "get", "--id=7", "--debug"});
+  const std::string shown = "↳ Fetching new access token\n↳ Token exchange answered HTTP 401 Unauthorized\n";
+  std::size_t count = 0;
+  for (auto at = debug.out.find(shown); at != std::string::npos; at = debug.out.find(shown, at + 1)) ++count;
+  EXPECT_EQ(count, 3u) << debug;
+}
+
+using SystemTime = std::chrono::system_clock::time_point;
+
+// "Sun, 06 Nov 1994 08:49:37 GMT"
+std::string HttpDate(SystemTime when) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[64];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+  return text;
+}
+
+struct RetryAfterCase {
+  const char* name;
+  // The Retry-After value to send with a 429 answered at the given time, and
+  // the earliest time the retry may arrive.
+  std::function<std::pair<std::string, SystemTime>(SystemTime)> ask;
+};
+
+class RetryAfterTest : public SnTest, public ::testing::WithParamInterface<RetryAfterCase> {};
+
+// Arrival times are taken by the server; the bounds leave room for a slow machine.
+TEST_P(RetryAfterTest, TheRetryWaitsAsAsked) {
+  UseServer();
+  std::mutex mutex;
+  std::vector<SystemTime> arrivals;
+  SystemTime not_before;
+  server.SetGetResponder([&](const RecordedRequest&) {
+    const std::lock_guard lock(mutex);
+    arrivals.push_back(std::chrono::system_clock::now());
+    if (arrivals.size() > 1) return Answer{};
+    const auto [value, earliest] = GetParam().ask(arrivals[0]);
+    not_before = earliest;
+    return Answer{.status = 429, .body = "{}", .headers = {{"Retry-After", value}}};
+  });
+  const RunResult r = Sn({"genres", "get", "--id=7", "--debug"});
+  EXPECT_TRUE(ExitedWith(r, 0));
+  EXPECT_TRUE(r.out.ends_with(kOkOutput)) << r;
+  EXPECT_TRUE(Contains(r.out, " before retry 1, as Retry-After asks\n")) << r;
+  const std::lock_guard lock(mutex);
+  ASSERT_EQ(arrivals.size(), 2u);
+  EXPECT_GE(arrivals[1], not_before);
+  EXPECT_LT(arrivals[1] - arrivals[0], std::chrono::seconds(30));
+  EXPECT_EQ(server.TokenRequests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RetryAfterTest,
+    ::testing::Values(RetryAfterCase{"Seconds",
+                                     [](SystemTime now) {
+                                       return std::pair{std::string("2"), now + std::chrono::seconds(2)};
+                                     }},
+                      RetryAfterCase{"HttpDate",
+                                     [](SystemTime now) {
+                                       const auto date = std::chrono::floor<std::chrono::seconds>(now) +
+                                                         std::chrono::seconds(3);
+                                       return std::pair{HttpDate(date), SystemTime(date)};
+                                     }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ClientTest, ARetryAfterOfAnHourEndsTheRetries) {
+  UseServer();
+  server.QueueGet({.status = 429, .body = R"({"error":"slow down"})", .headers = {{"Retry-After", "3600"}}});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, "{\n  \"error\": \"slow down\"\n}\n");
+  EXPECT_EQ(LogMessages(r.err), std::vector<std::string>{"Request failed with HTTP 429 Too Many Requests after 0 "
+                                                         "retries: GET " + server.Origin() + "/api/genres/7"});
+  EXPECT_EQ(server.GetRequests().size(), 1u);
+  EXPECT_TRUE(server.TokenRequests().empty());
 }
 
 }  // namespace

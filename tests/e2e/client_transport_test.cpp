@@ -6,6 +6,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/client_checks.h"
@@ -164,10 +165,75 @@ TEST_P(UnreachableTest, ARequestThatCannotBeSentIsFatal) {
 INSTANTIATE_TEST_SUITE_P(
     Hosts, UnreachableTest,
     ::testing::Values(UnreachableCase{"Exchange", "http://127.0.0.1:1", "", "An Error Occured Failed to connect"},
-                      UnreachableCase{"Get", "http://127.0.0.1:1", "held", "Failed to connect"},
-                      UnreachableCase{"MalformedExchange", "http://bad host", "", "An Error Occured "},
-                      UnreachableCase{"MalformedGet", "http://bad host", "held", "Bad hostname"},
-                      UnreachableCase{"OtherScheme", "file:///etc", "held", "Protocol \"file\" not supported"}),
+                      UnreachableCase{"Get", "http://127.0.0.1:1", "held", "Failed to connect"}),
+    [](const auto& info) { return info.param.name; });
+
+// api_host values, with ORIGIN standing for the server's origin and HOSTPORT
+// for its address and port.
+std::string Filled(std::string text, const TestServer& server) {
+  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"ORIGIN", server.Origin()},
+                                    {"HOSTPORT", "127.0.0.1:" + std::to_string(server.Port())}}) {
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.replace(at, mark.size(), value);
+  }
+  return text;
+}
+
+struct RefusedHostCase {
+  const char* name;
+  std::string api_host;
+  std::string why;  // the end of the message
+};
+
+class RefusedHostTest : public SnTest, public ::testing::WithParamInterface<RefusedHostCase> {};
+
+TEST_P(RefusedHostTest, StopsBeforeAnyRequestAndLeavesTheFileAlone) {
+  WriteServerConfig(sn, Filled(GetParam().api_host, server), {.access_token = ""});
+  const std::string config = sn.ReadConfig();
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(LogMessages(r.err), std::vector<std::string>{"Invalid api_host in config file " +
+                                                         sn.ConfigPath().string() + ": " +
+                                                         Filled(GetParam().why, server)});
+  EXPECT_FALSE(Contains(r.err, "secret"));
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(sn.ReadConfig(), config);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, RefusedHostTest,
+    ::testing::Values(RefusedHostCase{"Query", "ORIGIN/?x=1", "\"ORIGIN/?x=1\" holds a query"},
+                      RefusedHostCase{"Fragment", "ORIGIN#top", "\"ORIGIN#top\" holds a fragment"},
+                      RefusedHostCase{"UserInformation", "http://user:secret@HOSTPORT", "it holds user information"},
+                      RefusedHostCase{"WhiteSpace", "http://bad host", "\"http://bad host\" holds white space or a control character"},
+                      RefusedHostCase{"OtherScheme", "file:///etc", "\"file:///etc\" is not an http or https URL"},
+                      RefusedHostCase{"NoScheme", "HOSTPORT", "\"HOSTPORT\" is not an http or https URL"}),
+    [](const auto& info) { return info.param.name; });
+
+struct AcceptedHostCase {
+  const char* name;
+  std::string api_host;
+  std::string access_token;  // none: the run starts with an exchange
+  std::vector<std::string> targets;
+};
+
+class AcceptedHostTest : public SnTest, public ::testing::WithParamInterface<AcceptedHostCase> {};
+
+TEST_P(AcceptedHostTest, PathsFollowTheOriginWithOneSlash) {
+  WriteServerConfig(sn, Filled(GetParam().api_host, server), {.access_token = GetParam().access_token});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 0));
+  EXPECT_EQ(r.out, kOkOutput);
+  std::vector<std::string> targets;
+  for (const auto& request : server.Requests()) targets.push_back(request.target);
+  EXPECT_EQ(targets, GetParam().targets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, AcceptedHostTest,
+    ::testing::Values(AcceptedHostCase{"TrailingSlash", "ORIGIN/", "", {"/api/token", "/api/genres/7"}},
+                      AcceptedHostCase{"TrailingSlashes", "ORIGIN//", "held", {"/api/genres/7"}},
+                      AcceptedHostCase{"PathPrefix", "ORIGIN/sonaris/", "held", {"/sonaris/api/genres/7"}}),
     [](const auto& info) { return info.param.name; });
 
 // A server that promises more body than it sends, which the scripted server cannot do.

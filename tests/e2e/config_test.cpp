@@ -125,6 +125,42 @@ TEST_F(ConfigTest, RewriteGoesThroughASymbolicLink) {
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("tok"));
 }
 
+// A carriage return inside a typed token once made every later run refuse
+// the file it was written to.
+TEST_F(ConfigTest, ATokenTypedWithACarriageReturnInsideReadsBackOnTheNextRun) {
+  ASSERT_TRUE(ExitedWith(Sn({"genres", "frob"}, {.input = "a\rb\n"}), 0));
+  EXPECT_EQ(sn.ReadConfig(), DefaultsWith("\"a\\rb\""));
+  const RunResult next = Sn({"genres", "frob"});
+  ASSERT_TRUE(ExitedWith(next, 0));
+  EXPECT_EQ(next.out, "") << "no prompt: the token was read";
+  EXPECT_EQ(next.err, "");
+}
+
+// A key "23" tagged as a text must not come back as the number 23.
+TEST_F(ConfigTest, RewriteKeepsTagsAndQuotedNumbers) {
+  sn.WriteConfig("!!str 23: !!bool false\n'42': \"7\"\nrefresh_token: \"\"\n");
+  ASSERT_TRUE(ExitedWith(Sn({"genres", "frob"}, {.input = "tok\n"}), 0));
+  EXPECT_EQ(sn.ReadConfig(),
+            "!<tag:yaml.org,2002:str> 23: !<tag:yaml.org,2002:bool> false\n\"42\": \"7\"\n" +
+                DefaultsWith("tok"));
+}
+
+// The file is edited while the run waits for its access token, as another
+// run or the user would; saving the token keeps the edit.
+TEST_F(ConfigTest, AnEditMadeDuringTheRunIsKeptWhenTheTokenIsSaved) {
+  UseServer({.access_token = ""});
+  const std::string edited =
+      ConfigYaml({.api_host = server.Origin(), .refresh_token = "edited", .access_token = ""}) +
+      "added: 1\n";
+  server.SetTokenResponder([&](const RecordedRequest&) {
+    sn.WriteConfig(edited);
+    return Answer{.body = R"({"token":"access-new"})"};
+  });
+  ASSERT_TRUE(ExitedWith(Sn({"genres", "get", "--id=7"}), 0));
+  EXPECT_EQ(sn.ReadConfig(), "access_token: access-new\nadded: 1\napi_host: " + server.Origin() +
+                                 "\nrefresh_token: edited\nretries_delay_ms: 0\nretries_max: 3\n");
+}
+
 TEST_F(ConfigTest, UnusableFilesStopWithoutPromptOrChange) {
   struct Case {
     std::string content;

@@ -5,8 +5,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "e2e/client_checks.h"
 #include "support/sn_test.h"
@@ -98,23 +102,97 @@ TEST_F(FaultConfigTest, AYamlAliasBombIsNeitherExpandedNorLost) {
   EXPECT_TRUE(Contains(rewritten, "a9: ")) << rewritten;
 }
 
+// Big files take seconds under the sanitizers on a loaded machine: the runs
+// get a time limit far above that, which only a hang reaches.
+constexpr std::chrono::seconds kBigFileTimeout{100};
+
 TEST_F(FaultConfigTest, ATenMegabyteFileIsReadAndRewrittenWhole) {
   const std::string big(10 << 20, 'z');
   sn.WriteConfig("big: " + big + "\nrefresh_token: \"\"\n");
-  const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n"});
+  const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n", .timeout = kBigFileTimeout});
   ASSERT_TRUE(ExitedWith(r, 0)) << r.err;
   EXPECT_TRUE(sn.ReadConfig() == "access_token: \"\"\napi_host: https://api.sonaris.io\nbig: " + big +
                                      "\nrefresh_token: tok\nretries_delay_ms: 500\nretries_max: 3\n");
 }
 
+// The YAML parser took 18 seconds to refuse this; it is refused before.
 TEST_F(FaultConfigTest, TenMegabytesOfNonsenseStopWithoutAChange) {
   const std::string junk(10 << 20, '[');
   sn.WriteConfig(junk);
-  const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n"});
+  const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n", .timeout = kBigFileTimeout});
   EXPECT_TRUE(ExitedWith(r, 1));
-  EXPECT_TRUE(IsFatalLine(r.err, "Error reading config file " + sn.ConfigPath().string() + ": ")) << r.err.substr(0, 300);
+  EXPECT_TRUE(IsFatalLine(r.err, "Error reading config file " + sn.ConfigPath().string() +
+                                     ": the file nests collections more than 64 levels deep"))
+      << r.err.substr(0, 300);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(sn.ReadConfig() == junk);
+}
+
+// Runs killed by a signal at moments spread over their whole course, from
+// start-up through reading the file, the token exchange and saving the token
+// to waiting for a slow answer, leave no copy of the file (and its secrets)
+// beside it. A megabyte of other settings makes reading and writing take a
+// while. The loop is bounded and every run ends at its signal.
+class KilledRunTest : public FaultConfigTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    WriteServerConfig(shell, server.Origin(), {.access_token = ""});
+    shell.WriteConfig(shell.ReadConfig() + "filler: " + std::string(1 << 20, 'f') + "\n");
+    server.SetGetFallback({.delay = std::chrono::seconds(2)});  // outlasts every delay below
+  }
+
+  // Starts sn in the background once per delay, with the file as it was, and
+  // sends it the signal after the delay; prints each run's status.
+  RunResult KillAtIntervals(const std::string& signal_name) const {
+    const std::string script =
+        "set -m; exec 2>/dev/null; cp .sonaris base\n"
+        "for delay in 0 0.002 0.005 0.01 0.02 0.05 0.1 0.2 0.3 0.5 0.8; do\n"
+        "  cp base .sonaris; \"$0\" genres get --id=7 >/dev/null & pid=$!\n"
+        "  sleep $delay; kill -" + signal_name + " $pid; wait $pid; echo \"status $?\"\n"
+        "done; rm base\n";
+    return Shell(script, {.timeout = std::chrono::seconds(100)});
+  }
+
+  std::vector<std::string> TemporaryFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(shell.Home())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(".sonaris.")) names.push_back(name);
+    }
+    return names;
+  }
+};
+
+TEST_P(KilledRunTest, LeavesNoTemporaryFile) {
+  const int signal_number = GetParam();
+  const RunResult r = KillAtIntervals(std::to_string(signal_number));
+  ASSERT_TRUE(ExitedWith(r, 0));
+  const std::string status = "status " + std::to_string(128 + signal_number) + "\n";
+  std::string expected;
+  for (int run = 0; run < 11; ++run) expected += status;
+  EXPECT_EQ(r.out, expected) << "every run ended at its signal";
+  if (signal_number == SIGKILL) {
+    EXPECT_TRUE(ExitedWith(Shell("exec \"$0\" genres frob"), 0)) << "the next run tidies up";
+  }
+  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+  // What is left is the old file or the new one, whole.
+  const RunResult next = Shell("exec \"$0\" genres get --id=7", {.timeout = std::chrono::seconds(100)});
+  EXPECT_TRUE(ExitedWith(next, 0));
+  EXPECT_TRUE(Contains(shell.ReadConfig(), "filler: fff"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KilledRunTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGKILL),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(FaultConfigTest, TemporaryFilesOfAKilledRunAreRemovedByTheNext) {
+  WriteServerConfig(shell, server.Origin());
+  for (const char* name : {".sonaris.tmp-Ab12Cd", ".sonaris.backup"}) {
+    std::ofstream(shell.Home() / name) << "refresh_token: secret\n";
+  }
+  ASSERT_TRUE(ExitedWith(Shell("exec \"$0\" genres frob"), 0));
+  EXPECT_FALSE(fs::exists(shell.Home() / ".sonaris.tmp-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(shell.Home() / ".sonaris.backup")) << "a file of the user's own";
 }
 
 struct HomeCase {

@@ -1,6 +1,6 @@
 // A server on 127.0.0.1 that answers every connection with fixed raw bytes,
 // for answers no well-behaved HTTP library sends: bodies cut off, broken
-// encodings, or no answer at all.
+// encodings, answers that never end, or no answer at all.
 #pragma once
 
 #include <netinet/in.h>
@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace sntest {
@@ -18,17 +20,12 @@ class RawServer {
  public:
   // Sends answer after the request's headers and closes the connection; with
   // hold set, answers nothing and keeps the connection open until destroyed.
-  explicit RawServer(std::string answer, bool hold = false) : answer_(std::move(answer)), hold_(hold) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
-    ::listen(listener_, 8);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
+  explicit RawServer(std::string answer, bool hold = false) : answer_(std::move(answer)), hold_(hold) { Start(); }
+  // Sends head, then part over and over until the client hangs up or `limit`
+  // bytes of it went out: an answer that does not end.
+  RawServer(std::string head, std::string part, std::size_t limit)
+      : answer_(std::move(head)), part_(std::move(part)), limit_(limit) {
+    Start();
   }
   ~RawServer() {
     stopping_ = true;
@@ -40,15 +37,43 @@ class RawServer {
 
   std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
   int Connections() const { return connections_; }
+  // Bytes of the repeated part that went out.
+  std::size_t Repeated() const { return repeated_; }
 
  private:
-  // Waits for fd to become readable, checking for the end now and then.
-  bool Readable(int fd) {
-    pollfd entry{fd, POLLIN, 0};
+  void Start() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(listener_, 8);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+
+  // Waits for fd to be ready for events, checking for the end now and then.
+  bool Ready(int fd, short events) {
+    pollfd entry{fd, events, 0};
     while (!stopping_) {
       if (::poll(&entry, 1, 50) > 0) return true;
     }
     return false;
+  }
+  bool Readable(int fd) { return Ready(fd, POLLIN); }
+
+  // False once the client is gone.
+  bool SendAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+      if (!Ready(fd, POLLOUT)) return false;
+      const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (n <= 0) return false;
+      data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
   }
 
   void Serve() {
@@ -67,15 +92,18 @@ class RawServer {
         while (Readable(client)) {
           if (::recv(client, buffer, sizeof buffer, 0) <= 0) break;
         }
-      } else {
-        [[maybe_unused]] const auto sent = ::send(client, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+      } else if (SendAll(client, answer_)) {
+        while (!part_.empty() && repeated_ < limit_ && SendAll(client, part_)) repeated_ += part_.size();
       }
       ::close(client);
     }
   }
 
   std::string answer_;
-  bool hold_;
+  bool hold_ = false;
+  std::string part_;
+  std::size_t limit_ = 0;
+  std::atomic<std::size_t> repeated_{0};
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

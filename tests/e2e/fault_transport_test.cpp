@@ -1,8 +1,10 @@
 // Hostile and broken answers from the service: bodies cut off, broken
 // compression, huge answers, hostile texts, and a server that never answers.
+#include <httplib.h>
 #include <signal.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,103 @@ TEST_F(FaultTest, RawControlCharactersInATextAreNotJson) {
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(IsFatalLine(r.err, "Error decoding JSON: ")) << r;
+}
+
+// Answers that go on past what the client reads: a small gzip stream that
+// inflates beyond the limit, and a chunked stream that never ends.
+std::string GzipOfZeros(std::size_t size) {
+  const std::string block(std::size_t{1} << 20, '\0');
+  std::string out;
+  httplib::detail::gzip_compressor compressor;
+  const auto append = [&](const char* data, std::size_t n) {
+    out.append(data, n);
+    return true;
+  };
+  for (std::size_t done = 0; done < size; done += block.size()) {
+    compressor.compress(block.data(), block.size(), false, append);
+  }
+  compressor.compress(nullptr, 0, true, append);
+  return out;
+}
+
+std::unique_ptr<RawServer> EndlessServer(bool gzip) {
+  const std::string headers = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+  if (gzip) {
+    const std::string bomb = GzipOfZeros(std::size_t{300} << 20);
+    return std::make_unique<RawServer>(headers + "Content-Encoding: gzip\r\nContent-Length: " +
+                                       std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
+  }
+  const std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+  return std::make_unique<RawServer>(headers + "Transfer-Encoding: chunked\r\n\r\n1\r\n[\r\n", chunk,
+                                     std::size_t{1} << 30);
+}
+
+class EndlessAnswerTest : public SnTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndlessAnswerTest, ReadingStopsAtTheLimit) {
+  const auto raw = EndlessServer(GetParam());
+  WriteServerConfig(sn, raw->Origin(), {.retries_max = 0});
+  const std::string config = sn.ReadConfig();
+  const RunResult r = Sn({"genres", "get", "--id=7"}, {.timeout = std::chrono::minutes(2)});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(IsFatalLine(r.err, "Error reading response body: the answer is larger than the limit of 256 MiB"))
+      << r;
+  EXPECT_EQ(sn.ReadConfig(), config);
+  EXPECT_EQ(FilesIn(sn.Home()), 1u);
+  EXPECT_EQ(raw->Connections(), 1);
+  if (!GetParam()) {
+    EXPECT_LT(raw->Repeated(), std::size_t{512} << 20);  // the client hung up
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EndlessAnswerTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "GzipBomb" : "EndlessChunks"; });
+
+// Tokens that would add a header, cut the header short, drive a terminal or
+// overflow a header are refused: the held token stays as it was.
+struct HostileTokenCase {
+  const char* name;
+  std::string json;  // the token as the exchange answers it
+  std::string reason;
+};
+
+class HostileTokenTest : public SnTest, public ::testing::WithParamInterface<HostileTokenCase> {};
+
+TEST_P(HostileTokenTest, ATokenThatCannotTravelIsNeitherSentNorSaved) {
+  UseServer({.access_token = ""});
+  const std::string config = sn.ReadConfig();
+  server.QueueToken({.body = R"({"token":")" + GetParam().json + "\"}"});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 0));
+  EXPECT_EQ(r.out, kOkOutput);
+  EXPECT_EQ(LogMessages(r.err),
+            std::vector<std::string>{"Refused the access token from the service: " + GetParam().reason});
+  const auto gets = server.GetRequests();
+  ASSERT_EQ(gets.size(), 1u);
+  EXPECT_EQ(gets[0].Header("Authorization"), "Bearer") << gets[0];
+  EXPECT_EQ(gets[0].HeaderCount("X-Injected"), 0u) << gets[0];
+  EXPECT_EQ(sn.ReadConfig(), config);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, HostileTokenTest,
+    ::testing::Values(
+        HostileTokenCase{"HeaderInjection", R"(abc\r\nX-Injected: yes)", "it contains the control character U+000D"},
+        HostileTokenCase{"LineFeed", R"(abc\nX-Injected: yes)", "it contains the control character U+000A"},
+        HostileTokenCase{"Nul", R"(abc\u0000def)", "it contains the control character U+0000"},
+        HostileTokenCase{"Escape", R"(abc\u001b]0;title\u0007)", "it contains the control character U+001B"},
+        HostileTokenCase{"OverSixtyFourKiB", std::string(64 * 1024 + 1, 'a'), "it is longer than 65536 bytes"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FaultTest, AStoredTokenTooLongToSendIsReplaced) {
+  UseServer({.access_token = std::string(64 * 1024 + 1, 'a')});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 0));
+  EXPECT_EQ(server.TokenRequests().size(), 1u);
+  ASSERT_EQ(server.GetRequests().size(), 1u);
+  EXPECT_EQ(server.GetRequests()[0].Header("Authorization"), "Bearer access-1");
+  EXPECT_TRUE(Contains(sn.ReadConfig(), "access-1"));
 }
 
 }  // namespace

@@ -28,17 +28,9 @@ TEST(AutoLink, AddressesUpToWhiteSpaceBecomeLinks) {
 }
 
 TEST(AutoLink, RewritesEveryLongTextInTheTreeHiddenOnesIncluded) {
-  cli::Command root;
-  root.use = "tool";
-  root.long_help = "See https://a.io.";
-  auto group = std::make_unique<cli::Command>();
-  group->use = "group";
-  auto hidden = std::make_unique<cli::Command>();
-  hidden->use = "hidden";
-  hidden->hidden = true;
-  hidden->long_help = "At http://b.io/x";
-  group->AddCommand(std::move(hidden));
-  root.AddCommand(std::move(group));
+  cli::Command root{.use = "tool", .long_help = "See https://a.io."};
+  cli::Command& group = root.Add({.use = "group"});
+  group.Add({.use = "hidden", .long_help = "At http://b.io/x", .hidden = true});
 
   AutoLinkCommandsLongText(root);
   EXPECT_EQ(root.long_help, "See [https://a.io.](https://a.io.)");

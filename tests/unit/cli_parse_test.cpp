@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cli/help.h"
 #include "cli_test_tree.h"
 
 namespace cli::testing {
@@ -9,7 +10,7 @@ struct ParseCase {
   Args args;
   std::string ran;
   Args positional;
-  std::vector<std::pair<std::string, std::string>> flags;  // path-independent lookups
+  std::vector<std::pair<std::string, std::string>> flags;  // values the handler saw
 };
 
 TEST(CliParse, FlagFormsAndPlacement) {
@@ -34,23 +35,104 @@ TEST(CliParse, FlagFormsAndPlacement) {
   };
   for (const ParseCase& c : cases) {
     TestTree tree;
-    const Outcome outcome = tree.Run(c.args);
+    const Result run = tree.Execute(c.args);
     const std::string label = ::testing::PrintToString(c.args);
-    ASSERT_TRUE(outcome.ok) << label << outcome.err;
-    EXPECT_EQ(outcome.ran, c.ran) << label;
-    EXPECT_EQ(outcome.args, c.positional) << label;
+    ASSERT_TRUE(run.ok()) << label << run.err;
+    EXPECT_EQ(run.ran, c.ran) << label;
+    EXPECT_EQ(run.args, c.positional) << label;
     for (const auto& [name, value] : c.flags) {
-      EXPECT_EQ(tree.Find(c.ran.substr(5)).LookupFlag(name)->value, value) << label << " " << name;
+      EXPECT_EQ(run.values.at(name), value) << label << " " << name;
     }
-    EXPECT_EQ(outcome.initialized, 1) << label;
+    EXPECT_EQ(run.initialized, 1) << label;
   }
 }
 
 TEST(CliParse, ChangedMarksOnlyFlagsGivenOnTheCommandLine) {
   TestTree tree;
-  ASSERT_TRUE(tree.Run({"fruit", "apple", "--id="}).ok);
-  EXPECT_TRUE(tree.Find("fruit apple").LookupFlag("id")->changed);
-  EXPECT_FALSE(tree.Find("fruit apple").LookupFlag("color")->changed);
+  Result run = tree.Execute({"fruit", "apple", "--id="});
+  ASSERT_TRUE(run.ok());
+  EXPECT_EQ(run.changed, (std::set<std::string>{"id"}));
+  EXPECT_EQ(run.values.at("color"), "green");
+  // Given at its default value, a flag is still changed.
+  run = tree.Execute({"-l", "fruit", "apple", "--loud=false", "--color", "green"});
+  ASSERT_TRUE(run.ok());
+  EXPECT_EQ(run.changed, (std::set<std::string>{"color", "loud"}));
+}
+
+TEST(CliParse, HandlersSeeTypedValues) {
+  TestTree tree;
+  std::optional<bool> loud, quiet, global_as_bool;
+  const std::string* loud_as_text = nullptr;
+  std::string global;
+  tree.Find("plain").run = [&](const Invocation& inv) {
+    loud = inv.flags.Bool("loud");
+    quiet = inv.flags.Bool("quiet");
+    global = *inv.flags.Text("global");
+    global_as_bool = inv.flags.Bool("global");
+    loud_as_text = inv.flags.Text("loud");
+    EXPECT_EQ(inv.flags.Text("color"), nullptr);  // apple's flag, not plain's
+    EXPECT_EQ(inv.command().Name(), "plain");
+    return Outcome::Done();
+  };
+  ASSERT_TRUE(tree.Execute({"plain", "-l", "--global=x"}).ok());
+  EXPECT_EQ(loud, true);
+  EXPECT_EQ(quiet, false);
+  EXPECT_EQ(global, "x");
+  EXPECT_EQ(global_as_bool, std::nullopt);
+  EXPECT_EQ(loud_as_text, nullptr);
+}
+
+TEST(CliFlagValues, SetChecksKindsAndKeepsDefaultsOnError) {
+  FlagSet set;
+  set.AddBool("debug", false, "Debug", 'd');
+  set.AddBool("color", true, "Colour");
+  set.AddText("name", "anon", "Name", 'n');
+  FlagSet later;
+  later.AddText("debug", "shadowed", "Declared second, so ignored");
+
+  struct SetCase {
+    std::string name;
+    std::string text;
+    std::string error;
+    std::string value;  // afterwards: text, or "true"/"false"
+  };
+  const std::vector<SetCase> cases = {
+      {"debug", "TRUE", "", "true"},
+      {"debug", "t", "", "true"},
+      {"color", "0", "", "false"},
+      {"color", "False", "", "false"},
+      {"name", "", "", ""},
+      {"name", "x y", "", "x y"},
+      {"debug", "x", "invalid argument \"x\" for \"-d, --debug\" flag: expected true or false",
+       "false"},
+      {"color", "yes", "invalid argument \"yes\" for \"--color\" flag: expected true or false",
+       "true"},
+      {"debug", "", "invalid argument \"\" for \"-d, --debug\" flag: expected true or false",
+       "false"},
+      {"missing", "1", "unknown flag: --missing", ""},
+  };
+  for (const SetCase& c : cases) {
+    FlagValues values;
+    for (const Flag& flag : set.InDefinitionOrder()) values.Declare(flag);
+    values.Declare(later.InDefinitionOrder().front());
+    const std::string label = c.name + "=" + c.text;
+    EXPECT_EQ(values.Set(c.name, c.text), c.error) << label;
+    EXPECT_EQ(values.Changed(c.name), c.error.empty()) << label;
+    if (c.name == "missing") continue;
+    const std::string* text = values.Text(c.name);
+    EXPECT_EQ(text ? *text : (*values.Bool(c.name) ? "true" : "false"), c.value) << label;
+    EXPECT_EQ(values.Bool(c.name).has_value(), text == nullptr) << label;
+  }
+}
+
+TEST(CliFlagValues, ParseBoolAcceptsTheUsualSpellingsOnly) {
+  for (const char* text : {"1", "t", "T", "true", "TRUE", "True"}) EXPECT_EQ(ParseBool(text), true);
+  for (const char* text : {"0", "f", "F", "false", "FALSE", "False"}) {
+    EXPECT_EQ(ParseBool(text), false);
+  }
+  for (const char* text : {"", "yes", "tRUE", "2", " true"}) {
+    EXPECT_EQ(ParseBool(text), std::nullopt) << text;
+  }
 }
 
 TEST(CliParse, ErrorsAreReportedWithUsage) {
@@ -65,29 +147,31 @@ TEST(CliParse, ErrorsAreReportedWithUsage) {
       {{"fruit", "apple", "-g"}, "Error: flag needs an argument: 'g' in -g\n"},
       {{"fruit", "apple", "--loud=maybe"},
        "Error: invalid argument \"maybe\" for \"-l, --loud\" flag: expected true or false\n"},
+      {{"fruit", "apple", "--=x"}, "Error: bad flag syntax: --=x\n"},
       {{"fruit", "banana"}, "Error: required flag(s) \"size\", \"bend\" not set\n"},
       {{"fruit", "banana", "--bend=1"}, "Error: required flag(s) \"size\" not set\n"},
       {{"fruit", "secret", "now"}, "Error: cannot do now\n"},
   };
   for (const ErrorCase& c : cases) {
     TestTree tree;
-    const Outcome outcome = tree.Run(c.args);
+    const Result run = tree.Execute(c.args);
     const std::string label = ::testing::PrintToString(c.args);
-    EXPECT_FALSE(outcome.ok) << label;
-    EXPECT_TRUE(outcome.out.empty()) << label;
-    ASSERT_TRUE(outcome.err.starts_with(c.message)) << label << "\n" << outcome.err;
-    const Command& cmd = tree.Find(c.args[0] + " " + c.args[1]);
-    EXPECT_EQ(outcome.err.substr(c.message.size()), cmd.UsageString() + "\n") << label;
-    EXPECT_TRUE(outcome.ran.empty()) << label;
+    EXPECT_EQ(run.kind, Outcome::Kind::kDone) << label;
+    EXPECT_EQ(run.status, 1) << label;
+    EXPECT_TRUE(run.out.empty()) << label;
+    ASSERT_TRUE(run.err.starts_with(c.message)) << label << "\n" << run.err;
+    const Chain chain = tree.ChainOf(c.args[0] + " " + c.args[1]);
+    EXPECT_EQ(run.err.substr(c.message.size()), UsageText(chain) + "\n") << label;
+    EXPECT_TRUE(run.ran.empty()) << label;
   }
 }
 
 TEST(CliParse, RequiredFlagsAreCheckedAfterTheHooks) {
   TestTree tree;
-  const Outcome outcome = tree.Run({"fruit", "banana", "--size="});
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.initialized, 1);
-  EXPECT_TRUE(tree.Run({"fruit", "banana", "--size=", "--bend="}).ok);
+  const Result run = tree.Execute({"fruit", "banana", "--size="});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.initialized, 1);
+  EXPECT_TRUE(tree.Execute({"fruit", "banana", "--size=", "--bend="}).ok());
 }
 
 TEST(CliParse, UnknownCommandAtTheRootSuggestsCloseNames) {
@@ -99,13 +183,14 @@ TEST(CliParse, UnknownCommandAtTheRootSuggestsCloseNames) {
                                SuggestCase{"pl", "\tplain\n"}, SuggestCase{"FRUT", "\tfruit\n"},
                                SuggestCase{"secrt", ""}}) {
     TestTree tree;
-    const Outcome outcome = tree.Run({c.word, "--loud"});
-    EXPECT_FALSE(outcome.ok);
+    const Result run = tree.Execute({c.word, "--loud"});
+    EXPECT_EQ(run.kind, Outcome::Kind::kDone);
+    EXPECT_EQ(run.status, 1);
     std::string expected = "Error: unknown command \"" + c.word + "\" for \"tool\"";
     if (!c.suggestions.empty()) expected += "\n\nDid you mean this?\n" + c.suggestions;
     expected += "\nRun 'tool --help' for usage.\n";
-    EXPECT_EQ(outcome.err, expected);
-    EXPECT_EQ(outcome.initialized, 0);
+    EXPECT_EQ(run.err, expected);
+    EXPECT_EQ(run.initialized, 0);
   }
 }
 
@@ -113,33 +198,76 @@ TEST(CliParse, HelpAndNonRunnableCommandsShowHelpWithoutHooks) {
   for (const Args& args : std::vector<Args>{{}, {"--help"}, {"-h"}, {"fruit", "apple", "-h"},
                                             {"fruit", "banana", "--help"}, {"--loud"}}) {
     TestTree tree;
-    const Outcome outcome = tree.Run(args);
-    EXPECT_TRUE(outcome.ok);
-    EXPECT_FALSE(outcome.out.empty());
-    EXPECT_EQ(outcome.initialized, 0);
-    EXPECT_TRUE(outcome.ran.empty());
+    const Result run = tree.Execute(args);
+    EXPECT_TRUE(run.ok());
+    EXPECT_FALSE(run.out.empty());
+    EXPECT_EQ(run.initialized, 0);
+    EXPECT_TRUE(run.ran.empty());
   }
-}
-
-TEST(CliParse, BoundValuesFollowTheFlags) {
-  TestTree tree;
-  bool loud = false;
-  std::string global;
-  tree.root().persistent_flags().Find("loud")->bound_bool = &loud;
-  tree.root().persistent_flags().Find("global")->bound_text = &global;
-  ASSERT_TRUE(tree.Run({"plain", "-l", "--global=x"}).ok);
-  EXPECT_TRUE(loud);
-  EXPECT_EQ(global, "x");
 }
 
 TEST(CliParse, PersistentPreRunSeesTheCommandAndArguments) {
   TestTree tree;
   std::string seen;
-  tree.root().persistent_pre_run = [&seen](Command& cmd, const Args& args) {
-    seen = cmd.CommandPath() + ":" + std::to_string(args.size());
+  tree.root().persistent_pre_run = [&seen](const Invocation& inv) {
+    seen = inv.chain.Path() + ":" + std::to_string(inv.args.size());
+    return Outcome::Done();
   };
-  ASSERT_TRUE(tree.Run({"fruit", "apple", "one"}).ok);
+  ASSERT_TRUE(tree.Execute({"fruit", "apple", "one"}).ok());
   EXPECT_EQ(seen, "tool fruit apple:1");
+}
+
+// What the framework makes of an outcome, whether a hook or the handler returns it.
+TEST(CliOutcome, HooksAndHandlersOutcomesAreShownOrHandedBack) {
+  enum class Where { kInitialize, kPreRun, kHandler };
+  enum class Shown { kNothing, kHelp, kError };
+  struct OutcomeCase {
+    Where where;
+    Outcome outcome;
+    Outcome::Kind kind;
+    int status;
+    Shown shown;
+  };
+  using K = Outcome::Kind;
+  const std::vector<OutcomeCase> cases = {
+      {Where::kInitialize, Outcome::Failed("boom", 3), K::kFailed, 3, Shown::kNothing},
+      {Where::kPreRun, Outcome::Failed("boom"), K::kFailed, 1, Shown::kNothing},
+      {Where::kHandler, Outcome::Failed("boom", 2), K::kFailed, 2, Shown::kNothing},
+      {Where::kInitialize, Outcome::Done(5), K::kDone, 5, Shown::kNothing},
+      {Where::kPreRun, Outcome::Done(2), K::kDone, 2, Shown::kNothing},
+      {Where::kHandler, Outcome::Done(4), K::kDone, 4, Shown::kNothing},
+      {Where::kHandler, Outcome::Done(), K::kDone, 0, Shown::kNothing},
+      {Where::kInitialize, Outcome::Help(), K::kDone, 0, Shown::kHelp},
+      {Where::kPreRun, Outcome::Help(), K::kDone, 0, Shown::kHelp},
+      {Where::kHandler, Outcome::Help(), K::kDone, 0, Shown::kHelp},
+      {Where::kInitialize, Outcome::Error("boom"), K::kDone, 1, Shown::kError},
+      {Where::kPreRun, Outcome::Error("boom"), K::kDone, 1, Shown::kError},
+      {Where::kHandler, Outcome::Error("boom"), K::kDone, 1, Shown::kError},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const OutcomeCase& c = cases[i];
+    TestTree tree;
+    bool handled = false;
+    const Handler give = [&c](const Invocation&) { return c.outcome; };
+    Command& apple = tree.Find("fruit apple");
+    if (c.where == Where::kInitialize) tree.root().on_initialize = give;
+    if (c.where == Where::kPreRun) tree.Find("fruit").persistent_pre_run = give;
+    apple.run = c.where == Where::kHandler ? give : [&handled](const Invocation&) {
+      handled = true;
+      return Outcome::Done();
+    };
+    const Result run = tree.Execute({"fruit", "apple"});
+    const std::string label = "case " + std::to_string(i);
+    EXPECT_EQ(run.kind, c.kind) << label;
+    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.message, c.kind == K::kFailed ? "boom" : "") << label;
+    EXPECT_FALSE(handled) << label;
+    EXPECT_EQ(run.initialized, c.where == Where::kInitialize ? 0 : 1) << label;
+    const Chain chain = tree.ChainOf("fruit apple");
+    EXPECT_EQ(run.out, c.shown == Shown::kHelp ? HelpText(chain) : "") << label;
+    EXPECT_EQ(run.err, c.shown == Shown::kError ? "Error: boom\n" + UsageText(chain) + "\n" : "")
+        << label;
+  }
 }
 
 }  // namespace

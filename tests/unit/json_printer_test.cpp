@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,27 +17,22 @@ namespace sn {
 namespace {
 
 struct Printed {
-  bool ok;
-  std::string text;   // what was written
-  std::string error;  // the decoder's message when not ok
+  PrintResult::Kind kind;
+  std::string text;     // what was written
+  std::string message;  // the decoder's message when undecodable
+  bool ok() const { return kind == PrintResult::Kind::kPrinted; }
 };
 
 Printed Print(std::string json, bool color = false, JsonTopLevel accept = JsonTopLevel::kAnyValue) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  Printed printed;
-  printed.ok = WriteJson(json, accept, color, out, printed.error);
-  std::fclose(out);
-  printed.text.assign(data, size);
-  std::free(data);
-  return printed;
+  std::ostringstream out;
+  const PrintResult result = WriteJson(json, out, accept, color);
+  return {result.kind(), out.str(), result.message()};
 }
 
 // The printed text of a document that must print.
 std::string Plain(std::string json) {
   const Printed printed = Print(std::move(json));
-  EXPECT_TRUE(printed.ok) << printed.error;
+  EXPECT_TRUE(printed.ok()) << printed.message;
   return printed.text;
 }
 
@@ -162,7 +162,7 @@ TEST(JsonPrinter, RepeatedNamePrintsOnceWhereFirstSeenWithItsLastValue) {
 
 TEST(JsonPrinter, ColourWrapsEachPieceInItsCode) {
   const Printed printed = Print(R"({"a":[null,true,false,-1.5,"s",{}],"b":[]})", true);
-  ASSERT_TRUE(printed.ok) << printed.error;
+  ASSERT_TRUE(printed.ok()) << printed.message;
   EXPECT_EQ(printed.text,
             "\x1b[37m{\x1b[0m\n"
             "\x1b[37m  \"a\": \x1b[0m\x1b[37m[\n    \x1b[0m"
@@ -192,11 +192,11 @@ TEST(JsonPrinter, BrokenDocumentsPrintNothing) {
   };
   for (const std::string& json : broken) {
     const Printed printed = Print(json);
-    EXPECT_FALSE(printed.ok) << json;
+    EXPECT_EQ(printed.kind, PrintResult::Kind::kUndecodable) << json;
     EXPECT_EQ(printed.text, "") << json;
-    EXPECT_NE(printed.error, "") << json;
+    EXPECT_NE(printed.message, "") << json;
   }
-  EXPECT_TRUE(Print(std::string(1024, '[') + std::string(1024, ']')).ok);
+  EXPECT_TRUE(Print(std::string(1024, '[') + std::string(1024, ']')).ok());
 }
 
 TEST(JsonPrinter, AnAnswerMustBeAnObjectOrNull) {
@@ -204,35 +204,189 @@ TEST(JsonPrinter, AnAnswerMustBeAnObjectOrNull) {
   EXPECT_EQ(Print(R"({"a":1})", false, JsonTopLevel::kObjectOrNull).text, "{\n  \"a\": 1\n}\n");
   for (const std::string json : {"[1]", "\"text\"", "12", "true", "[", ""}) {
     const Printed printed = Print(json, false, JsonTopLevel::kObjectOrNull);
-    EXPECT_FALSE(printed.ok) << json;
+    EXPECT_EQ(printed.kind, PrintResult::Kind::kUndecodable) << json;
     EXPECT_EQ(printed.text, "") << json;
   }
-  EXPECT_EQ(Print("[1]", false, JsonTopLevel::kObjectOrNull).error,
+  EXPECT_EQ(Print("[1]", false, JsonTopLevel::kObjectOrNull).message,
             "The JSON element does not have the requested type.");
-  EXPECT_EQ(Print(R"({"a":)", false, JsonTopLevel::kObjectOrNull).error,
+  EXPECT_EQ(Print(R"({"a":)", false, JsonTopLevel::kObjectOrNull).message,
             "JSON document ended early in the middle of an object or array.");
 }
 
-TEST(JsonPrinter, PublicPrintersWriteToStandardOutput) {
+TEST(JsonPrinter, PublicPrintersColourAsTheProgramDecided) {
+  const bool color = ColorEnabled();
   std::string list = "[1]";
-  std::string error;
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(PrintJsonObject(list, error));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(error, "The JSON element does not have the requested type.");
+  std::ostringstream out;
+  const PrintResult refused = PrintJsonObject(list, out);
+  EXPECT_EQ(refused.kind(), PrintResult::Kind::kUndecodable);
+  EXPECT_EQ(refused.message(), "The JSON element does not have the requested type.");
+  EXPECT_EQ(out.str(), "");
 
   std::string answer = R"({"id":7234567890123456789})";
-  testing::internal::CaptureStdout();
-  EXPECT_TRUE(PrintJsonObject(answer, error));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "{\n  \"id\": 7234567890123456789\n}\n");
+  EXPECT_TRUE(PrintJsonObject(answer, out));
+  EXPECT_EQ(out.str(), Print(answer, color).text);
   EXPECT_EQ(answer, R"({"id":7234567890123456789})");  // unchanged, only padded
 
-  std::string broken = "{]";
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(JsonPrintColored(broken));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Error parsing JSON: The JSON document has an improper structure: missing or superfluous commas, "
-            "braces, missing keys, etc.\n");
+  std::ostringstream any;
+  EXPECT_TRUE(PrintJson(list, any));
+  EXPECT_EQ(any.str(), Print(list, color).text);
+}
+
+TEST(JsonPrinter, AByteOrderMarkIsReadAsAbsent) {
+  EXPECT_EQ(Plain("\xEF\xBB\xBF{\"a\":1}"), "{\n  \"a\": 1\n}\n");
+  EXPECT_EQ(Print("\xEF\xBB\xBFnull", false, JsonTopLevel::kObjectOrNull).text, "null\n");
+  // With invalid UTF-8 further on, and only at the very start.
+  EXPECT_EQ(Plain("\xEF\xBB\xBF[\"\xFF\"]"), "[\n  \"\xEF\xBF\xBD\"\n]\n");
+  EXPECT_EQ(Print("\xEF\xBB\xBF").kind, PrintResult::Kind::kUndecodable);
+  EXPECT_EQ(Print(" \xEF\xBB\xBF{}").kind, PrintResult::Kind::kUndecodable);
+  EXPECT_EQ(Print("\xEF\xBB\xBF\xEF\xBB\xBF{}").kind, PrintResult::Kind::kUndecodable);
+}
+
+// Strings that need escaping among strings that do not, in names and values
+// alike: each is judged on its own bytes, not its neighbours'.
+TEST(JsonPrinter, EscapesOnlyTheStringsThatNeedIt) {
+  EXPECT_EQ(Plain("{\"a\":\"x\\u0041\",\"b\":\"plain\",\"c\\u0041\":\"\x7f\",\"d\":\"\xc2\xa0\","
+                  "\"e\\\\\":\"\xc2\x85\",\"f\":[\"\xc2\xbf\",\"\\/\"],\"g\":\"last\"}"),
+            "{\n  \"a\": \"xA\",\n  \"b\": \"plain\",\n  \"cA\": \"\\u007f\",\n  \"d\": \"\xc2\xa0\",\n"
+            "  \"e\\\\\": \"\\u0085\",\n  \"f\": [\n    \"\xc2\xbf\",\n    \"/\"\n  ],\n  \"g\": \"last\"\n}\n");
+  // Long texts are written in more than one block.
+  for (const std::size_t size : {std::size_t{31}, std::size_t{33}, std::size_t{20000}, std::size_t{300000}}) {
+    const std::string text(size, 'x');
+    EXPECT_EQ(Plain("{\"" + text + "\":\"" + text + "\"}"), "{\n  \"" + text + "\": \"" + text + "\"\n}\n");
+    EXPECT_EQ(Plain("[\"" + text + "\\n\"]"), "[\n  \"" + text + "\\n\"\n]\n");
+    const std::string digits(size, '7');
+    EXPECT_EQ(Plain("[" + digits + "]"), "[\n  " + digits + "\n]\n");
+  }
+}
+
+TEST(JsonPrinter, DeepIndentationIsWrittenWhole) {
+  std::string json, expected;
+  for (int depth = 0; depth < 1023; ++depth) json += "{\"k\":";
+  json += "[1]" + std::string(1023, '}');
+  const Printed printed = Print(json);
+  ASSERT_TRUE(printed.ok()) << printed.message;
+  // The list sits 1023 levels deep, its element one more.
+  EXPECT_NE(printed.text.find("\n" + std::string(2048, ' ') + "1\n" + std::string(2046, ' ') + "]\n"),
+            std::string::npos);
+}
+
+TEST(JsonPrinter, DecimalsPrintAsPercentF) {
+  // Generated decimals of up to nine whole digits and six decimals, checked
+  // against the C library's "%f" of the value read.
+  std::vector<std::string> numbers = {"0.000001", "-0.000001", "999999999.999999", "-999999999.1",
+                                      "0.5", "1.10", "0.100000", "123456789.000001"};
+  unsigned seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 8) % 1000000000; };
+  for (int i = 0; i < 2000; ++i) {
+    const std::string fraction = std::to_string(1000000 + next() % 1000000).substr(1, 1 + next() % 6);
+    numbers.push_back((i % 3 == 0 ? "-" : "") + std::to_string(next() >> (next() % 30)) + "." + fraction);
+  }
+  for (const std::string& number : numbers) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%f", std::strtod(number.c_str(), nullptr));
+    // A whole value prints as an integer, without "-" for zero.
+    const std::string whole = std::to_string(std::stoll(number.substr(0, number.find('.'))));
+    const bool zero = number.find_first_not_of('0', number.find('.') + 1) == std::string::npos;
+    EXPECT_EQ(Plain(number), (zero ? whole : std::string(expected)) + "\n") << number;
+  }
+}
+
+TEST(JsonPrinter, RepeatedNamesNestedDeepPrintEachLevelOnce) {
+  std::string json;
+  for (int level = 0; level < 1000; ++level) json += R"({"n":0,"n":)" + std::to_string(level) + R"(,"c":)";
+  json += "null" + std::string(1000, '}');
+  const Printed printed = Print(json);
+  ASSERT_TRUE(printed.ok()) << printed.message;
+  EXPECT_TRUE(printed.text.starts_with("{\n  \"n\": 0,\n  \"c\": {\n    \"n\": 1,\n    \"c\": {\n"));
+  EXPECT_NE(printed.text.find("\"n\": 999,\n" + std::string(2000, ' ') + "\"c\": null\n"), std::string::npos);
+}
+
+// A stream whose writes fail once room bytes are taken, with errno set as a
+// failed write() sets it; it counts the writes tried after that.
+class FailingBuffer : public std::streambuf {
+ public:
+  FailingBuffer(std::size_t room, int error) : room_(room), error_(error) {}
+  int tries_after_failure() const { return tries_after_failure_; }
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize size) override {
+    if (failed_) ++tries_after_failure_;
+    if (failed_ || taken_ + static_cast<std::size_t>(size) > room_) {
+      failed_ = true;
+      errno = error_;
+      return 0;
+    }
+    taken_ += static_cast<std::size_t>(size);
+    return size;
+  }
+  int_type overflow(int_type c) override {
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  std::size_t room_, taken_ = 0;
+  int error_;
+  bool failed_ = false;
+  int tries_after_failure_ = 0;
+};
+
+TEST(JsonPrinter, WriteErrorsComeBackWithTheirErrno) {
+  std::string big = "[";
+  for (int i = 0; i < 200000; ++i) big += "\"a long enough text\",";
+  big += "0]";
+  for (const int error : {EPIPE, ENOSPC, 0}) {
+    FailingBuffer buffer(1000, error);
+    std::ostream out(&buffer);
+    std::string json = big;
+    const PrintResult result = WriteJson(json, out, JsonTopLevel::kAnyValue, false);
+    EXPECT_EQ(result.kind(), PrintResult::Kind::kWriteFailed) << error;
+    EXPECT_EQ(result.error_number(), error);
+    EXPECT_EQ(result.ReaderGone(), error == EPIPE);
+    EXPECT_NE(result.message(), "");
+    EXPECT_EQ(buffer.tries_after_failure(), 0) << "printing goes on after a failed write";
+  }
+}
+
+TEST(JsonPrinter, WriteErrorsOfRealFiles) {
+  std::string json = R"({"a":1})";
+  {
+    std::ofstream full("/dev/full");
+    ASSERT_TRUE(full.is_open());
+    const PrintResult result = WriteJson(json, full, JsonTopLevel::kAnyValue, false);
+    EXPECT_EQ(result.kind(), PrintResult::Kind::kWriteFailed);
+    EXPECT_EQ(result.error_number(), ENOSPC);
+    EXPECT_FALSE(result.ReaderGone());
+  }
+  // A pipe whose reader is gone, with SIGPIPE ignored as a program that
+  // wants to see EPIPE ignores it.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  struct sigaction ignore = {}, old = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &old);
+  PrintResult result = PrintResult::Printed();
+  {
+    std::ofstream pipe_end("/dev/fd/" + std::to_string(ends[1]));
+    result = WriteJson(json, pipe_end, JsonTopLevel::kAnyValue, false);
+  }
+  sigaction(SIGPIPE, &old, nullptr);
+  close(ends[1]);
+  EXPECT_EQ(result.kind(), PrintResult::Kind::kWriteFailed);
+  EXPECT_TRUE(result.ReaderGone()) << result.message();
+}
+
+TEST(JsonPrinter, UndecodableDocumentsWriteNothingEvenToABrokenStream) {
+  FailingBuffer buffer(0, EPIPE);
+  std::ostream out(&buffer);
+  std::string json = "{]";
+  const PrintResult result = WriteJson(json, out, JsonTopLevel::kAnyValue, false);
+  EXPECT_EQ(result.kind(), PrintResult::Kind::kUndecodable);
+  EXPECT_FALSE(result.ReaderGone());
+  EXPECT_EQ(result.message(),
+            "The JSON document has an improper structure: missing or superfluous commas, braces, "
+            "missing keys, etc.");
 }
 
 }  // namespace

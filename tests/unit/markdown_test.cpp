@@ -13,11 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-std::unique_ptr<Command> NewCommand(std::string use, std::string short_help, bool runnable = true) {
-  auto cmd = std::make_unique<Command>();
-  cmd->use = std::move(use);
-  cmd->short_help = std::move(short_help);
-  if (runnable) cmd->run = [](Command&, const Args&) {};
+Command NewCommand(std::string use, std::string short_help, bool runnable = true) {
+  Command cmd{.use = std::move(use), .short_help = std::move(short_help)};
+  if (runnable) cmd.run = [](const Invocation&) { return Outcome::Done(); };
   return cmd;
 }
 
@@ -25,32 +23,33 @@ std::unique_ptr<Command> NewCommand(std::string use, std::string short_help, boo
 //   box            group: lid (flags, example, long text), base, hidden trap
 //   empty          group whose only child is hidden: no page, no link
 //   zip            leaf without long text or example
-std::unique_ptr<Command> NewKit() {
-  auto root = NewCommand("kit [command] [flags]", "A kit.", false);
-  root->long_help = "\nA kit for tests.";
-  root->persistent_flags().AddBool("verbose", false, "Talk more", 'v');
+Command NewKit() {
+  Command root = NewCommand("kit [command] [flags]", "A kit.", false);
+  root.long_help = "\nA kit for tests.";
+  root.persistent_flags.AddBool("verbose", false, "Talk more", 'v');
 
-  auto box = NewCommand("box [command] [flags]", "Box things");
-  auto lid = NewCommand("lid [flags]", "A lid");
-  lid->long_help = "Lids close boxes.";
-  lid->example = "  kit box lid --size=2\n  kit box lid";
-  lid->flags().set_sort(false);
-  lid->flags().AddText("size", "1", "Its size");
-  lid->flags().AddText("Colour", "", "Its colour\n\n");
-  box->AddCommand(std::move(lid));
-  box->AddCommand(NewCommand("base", "A base"));
-  auto trap = NewCommand("trap", "Hidden");
-  trap->hidden = true;
-  box->AddCommand(std::move(trap));
-  root->AddCommand(std::move(box));
+  Command& box = root.Add(NewCommand("box [command] [flags]", "Box things"));
+  Command& lid = box.Add(NewCommand("lid [flags]", "A lid"));
+  lid.long_help = "Lids close boxes.";
+  lid.example = "  kit box lid --size=2\n  kit box lid";
+  lid.flags.set_sort(false);
+  lid.flags.AddText("size", "1", "Its size");
+  lid.flags.AddText("Colour", "", "Its colour\n\n");
+  box.Add(NewCommand("base", "A base"));
+  box.Add(NewCommand("trap", "Hidden")).hidden = true;
 
-  auto empty = NewCommand("empty", "Nothing visible", false);
-  auto ghost = NewCommand("ghost", "Hidden too");
-  ghost->hidden = true;
-  empty->AddCommand(std::move(ghost));
-  root->AddCommand(std::move(empty));
-  root->AddCommand(NewCommand("zip", "Zip it"));
+  Command& empty = root.Add(NewCommand("empty", "Nothing visible", false));
+  empty.Add(NewCommand("ghost", "Hidden too")).hidden = true;
+  root.Add(NewCommand("zip", "Zip it"));
   return root;
+}
+
+// The chain down to the command at path, such as "box lid" ("" for the root).
+Chain At(const Command& root, const std::string& path) {
+  Chain chain(root);
+  std::istringstream words(path);
+  for (std::string word; words >> word;) chain = chain.Child(*chain.command().FindChild(word));
+  return chain;
 }
 
 MarkdownOptions Options() {
@@ -60,9 +59,9 @@ MarkdownOptions Options() {
           .date = 2025y / January / 5d};
 }
 
-std::string Page(const Command& cmd) {
+std::string Page(const Chain& chain) {
   std::ostringstream out;
-  WriteMarkdownPage(cmd, out, Options());
+  WriteMarkdownPage(chain, out, Options());
   return out.str();
 }
 
@@ -88,12 +87,12 @@ class MarkdownTree : public ::testing::Test {
   }
 
   fs::path dir;
-  std::unique_ptr<Command> root = NewKit();
+  const Command root = NewKit();
 };
 
 TEST(Markdown, LeafPageHasEverySectionInOrder) {
-  const std::unique_ptr<Command> root = NewKit();
-  EXPECT_EQ(Page(*root->FindChild("box")->FindChild("lid")),
+  const Command root = NewKit();
+  EXPECT_EQ(Page(At(root, "box lid")),
             "## kit box lid\n"
             "\n"
             "A lid\n"
@@ -137,8 +136,8 @@ TEST(Markdown, LeafPageHasEverySectionInOrder) {
 }
 
 TEST(Markdown, RootPageHasNoUsageLineAndLinksOnlyAvailableChildren) {
-  const std::unique_ptr<Command> root = NewKit();
-  EXPECT_EQ(Page(*root),
+  const Command root = NewKit();
+  EXPECT_EQ(Page(At(root, "")),
             "## kit\n"
             "\n"
             "A kit.\n"
@@ -163,8 +162,9 @@ TEST(Markdown, RootPageHasNoUsageLineAndLinksOnlyAvailableChildren) {
 }
 
 TEST(Markdown, GroupLinksParentFirstThenChildrenAlphabetically) {
-  const std::unique_ptr<Command> root = NewKit();
-  const std::string page = Page(*root->FindChild("box"));
+  const Command root = NewKit();
+  EXPECT_EQ(MarkdownFileName(At(root, "box lid")), "kit_box_lid.md");
+  const std::string page = Page(At(root, "box"));
   EXPECT_NE(page.find("```\nkit box [command] [flags]\n```\n\n### Options\n"), std::string::npos);
   EXPECT_EQ(page.find("### Synopsis"), std::string::npos);
   EXPECT_NE(page.find("### SEE ALSO\n\n"
@@ -191,14 +191,14 @@ TEST_F(MarkdownTree, WritesChildrenBeforeParentsAndRootLast) {
     order.push_back(fs::path(path).filename());
     return "---\nfile: " + path + "\n---\n";
   };
-  ASSERT_EQ(WriteMarkdownTree(*root, dir, options), std::nullopt);
+  ASSERT_EQ(WriteMarkdownTree(Chain(root), dir, options), std::nullopt);
   EXPECT_EQ(order, (std::vector<std::string>{"kit_box_base.md", "kit_box_lid.md", "kit_box.md",
                                              "kit_zip.md", "kit.md"}));
   EXPECT_EQ(Files(), (std::vector<std::string>{"kit.md", "kit_box.md", "kit_box_base.md",
                                                "kit_box_lid.md", "kit_zip.md"}));
   const fs::path zip = dir / "kit_zip.md";
   std::ostringstream page;
-  WriteMarkdownPage(*root->FindChild("zip"), page, options);
+  WriteMarkdownPage(At(root, "zip"), page, options);
   EXPECT_EQ(ReadFile(zip), "---\nfile: " + zip.string() + "\n---\n" + page.str());
 }
 
@@ -206,21 +206,21 @@ TEST_F(MarkdownTree, OverwritesPagesAndLeavesOtherFiles) {
   std::ofstream(dir / "kit.md") << "an old page that was much longer than the new one will be\n"
                                 << std::string(4096, 'x');
   std::ofstream(dir / "notes.txt") << "mine";
-  ASSERT_EQ(WriteMarkdownTree(*root, dir, Options()), std::nullopt);
-  EXPECT_EQ(ReadFile(dir / "kit.md"), "<" + (dir / "kit.md").string() + ">\n" + Page(*root));
+  ASSERT_EQ(WriteMarkdownTree(Chain(root), dir, Options()), std::nullopt);
+  EXPECT_EQ(ReadFile(dir / "kit.md"), "<" + (dir / "kit.md").string() + ">\n" + Page(At(root, "")));
   EXPECT_EQ(ReadFile(dir / "notes.txt"), "mine");
 }
 
 TEST_F(MarkdownTree, MissingDirectoryFailsAtTheFirstPage) {
   const fs::path missing = dir / "missing";
-  EXPECT_EQ(WriteMarkdownTree(*root, missing.string(), Options()),
+  EXPECT_EQ(WriteMarkdownTree(Chain(root), missing.string(), Options()),
             "open " + (missing / "kit_box_base.md").string() + ": No such file or directory");
   EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST_F(MarkdownTree, StopsAtAPageThatCannotBeWrittenAndKeepsEarlierOnes) {
   fs::create_directory(dir / "kit_box.md");  // a directory where the group's page should go
-  EXPECT_EQ(WriteMarkdownTree(*root, dir.string(), Options()),
+  EXPECT_EQ(WriteMarkdownTree(Chain(root), dir.string(), Options()),
             "open " + (dir / "kit_box.md").string() + ": Is a directory");
   EXPECT_EQ(Files(), (std::vector<std::string>{"kit_box.md", "kit_box_base.md", "kit_box_lid.md"}));
 }

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <memory>
-
-#include "cli/command.h"
+#include "cmd/flag_sets.h"
 
 namespace sn {
 
-std::unique_ptr<cli::Command> NewBrandsCommand();
-std::unique_ptr<cli::Command> NewBrandsListCommand();
-std::unique_ptr<cli::Command> NewBrandsListByInterestCommand();
-std::unique_ptr<cli::Command> NewBrandsMetadataCommand();
+GroupSpec BrandsGroup();
 
 }  // namespace sn

@@ -1,30 +1,17 @@
 #pragma once
 
-#include <memory>
-
-#include "cli/command.h"
+#include "cmd/flag_sets.h"
 
 namespace sn {
 
-std::unique_ptr<cli::Command> NewChartsCommand();
+GroupSpec ChartsGroup();
 
-std::unique_ptr<cli::Command> NewChartsAirplayCommand();
-std::unique_ptr<cli::Command> NewChartsAmazonMusicCommand();
-std::unique_ptr<cli::Command> NewChartsAppleMusicCommand();
-std::unique_ptr<cli::Command> NewChartsITunesCommand();
-std::unique_ptr<cli::Command> NewChartsYouTubeCommand();
+// Sends the country it is given as the country of a country chart.
+LeafSpec ChartsTikTok();
 
-std::unique_ptr<cli::Command> NewChartsDeezerCommand();
-std::unique_ptr<cli::Command> NewChartsShazamCommand();
-std::unique_ptr<cli::Command> NewChartsShazamCitiesCommand();
-std::unique_ptr<cli::Command> NewChartsSoundCloudCommand();
-std::unique_ptr<cli::Command> NewChartsSpotifyTracksCommand();
-std::unique_ptr<cli::Command> NewChartsTikTokCommand();
-
-std::unique_ptr<cli::Command> NewChartsBeatportCommand();
-std::unique_ptr<cli::Command> NewChartsSpotifyArtistsCommand();
-std::unique_ptr<cli::Command> NewChartsSpotifyFreshFindsCommand();
-std::unique_ptr<cli::Command> NewChartsTikTokTopTracksCommand();
-std::unique_ptr<cli::Command> NewChartsTwitchCommand();
+// The charting date and "latest" of a chart that shows its help unless one of
+// them (or, on some charts, "since") is given.
+LeafFlag ChartDate();
+LeafFlag ChartLatest();
 
 }  // namespace sn

@@ -1,15 +1,58 @@
 #include "cmd/cities/cities.h"
 
-#include "lib/helpers/command_helpers.h"
-
 namespace sn {
+namespace {
 
-std::unique_ptr<cli::Command> NewCitiesCommand() {
-  auto group = NewGroupCommand("cities", "Lookup top artists and top tracks for cities");
-  group->AddCommand(NewCitiesForCountryCommand());
-  group->AddCommand(NewCitiesTopArtistsCommand());
-  group->AddCommand(NewCitiesTopTracksCommand());
-  return group;
+LeafFlag CityId() { return Path("id", ":id", "Sonaris city id").Required().HelpIfEmpty(); }
+
+// The service wants the platform in the path and in the query alike.
+LeafFlag Platform(std::string_view allowed) {
+  return Path("platform", ":source",
+              "Filter by streaming platform (aka \"source\" in API). Allowed values: " +
+                  std::string(allowed))
+      .AlsoQuery("platform")
+      .Required()
+      .HelpIfEmpty();
+}
+
+}  // namespace
+
+GroupSpec CitiesGroup() {
+  return {
+      .name = "cities",
+      .short_help = "Lookup top artists and top tracks for cities",
+      .leaves = {
+          {
+              // No help here: an empty country sends a bare request.
+              .use = "list [flags]",
+              .short_help = "Get a list of cities covered, for a specific country code. Response "
+                            "payloads may be large depending on the country.",
+              .long_help = DocSentence("#api-Search-SearchCity"),
+              .example = "  sn cities list --country_code=US\n  sn cities list --country_code=DE",
+              .endpoint = endpoints::kCitiesForCountry,
+              .flags = {Query("country_code",
+                              "Filter by country code in ISO Alpha-2 format. Allowed values: "
+                              "'US', 'JP', 'DE', 'CA', ...")
+                            .Required()},
+          },
+          {
+              .use = "top-artists [flags]",
+              .short_help = "Get top 100 artists for a specific city.",
+              .long_help = DocSentence("#api-City-GetTopArtists"),
+              .example = "  sn cities top-artists --id=7060 --platform=spotify",
+              .endpoint = endpoints::kCitiesTopArtists,
+              .flags = {CityId(),
+                        Platform("'spotify', 'youtube', 'shazam', 'radio', 'instagram'")},
+          },
+          {
+              .use = "top-tracks [flags]",
+              .short_help = "Get top 100 tracks for this city.",
+              .long_help = DocSentence("#api-City-GetTopTracks"),
+              .example = "  sn cities top-tracks --id=7060 --platform=youtube",
+              .endpoint = endpoints::kCitiesTopTracks,
+              .flags = {CityId(), Platform("'youtube', 'radio', 'shazam'")},
+          },
+      }};
 }
 
 }  // namespace sn

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <memory>
-
-#include "cli/command.h"
+#include "cmd/flag_sets.h"
 
 namespace sn {
 
-std::unique_ptr<cli::Command> NewCitiesCommand();
-std::unique_ptr<cli::Command> NewCitiesForCountryCommand();
-std::unique_ptr<cli::Command> NewCitiesTopArtistsCommand();
-std::unique_ptr<cli::Command> NewCitiesTopTracksCommand();
+GroupSpec CitiesGroup();
 
 }  // namespace sn

@@ -1,14 +1,29 @@
 #include "cmd/genres/genres.h"
 
-#include "lib/helpers/command_helpers.h"
-
 namespace sn {
 
-std::unique_ptr<cli::Command> NewGenresCommand() {
-  auto group = NewGroupCommand("genres", "Lookup Sonaris genre names and ids");
-  group->AddCommand(NewGenresGetCommand());
-  group->AddCommand(NewGenresListCommand());
-  return group;
+GroupSpec GenresGroup() {
+  return {
+      .name = "genres",
+      .short_help = "Lookup Sonaris genre names and ids",
+      .leaves = {
+          {
+              // Without a Long text, help opens with the Short one.
+              .use = "get [flags]",
+              .short_help = "Lookup a genre name by id",
+              .example = "  sn genres get --id=462945",
+              .endpoint = endpoints::kGenresGet,
+              .flags = {Path("id", ":id", "Sonaris genre id").Required().HelpIfEmpty()},
+          },
+          {
+              .use = "list",
+              .short_help = "Lookup the list of Sonaris genres.",
+              .long_help = DocSentence("#api-Search-Genres"),
+              .example = "  sn genres list\n  sn genres list --name=hip-hop",
+              .endpoint = endpoints::kGenresList,
+              .flags = {Query("name", "Optional genre name to filter by.")},
+          },
+      }};
 }
 
 }  // namespace sn

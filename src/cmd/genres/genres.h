@@ -1,13 +1,9 @@
 #pragma once
 
-#include <memory>
-
-#include "cli/command.h"
+#include "cmd/flag_sets.h"
 
 namespace sn {
 
-std::unique_ptr<cli::Command> NewGenresCommand();
-std::unique_ptr<cli::Command> NewGenresGetCommand();
-std::unique_ptr<cli::Command> NewGenresListCommand();
+GroupSpec GenresGroup();
 
 }  // namespace sn

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <memory>
-
-#include "cli/command.h"
+#include "cmd/flag_sets.h"
 
 namespace sn {
 
-std::unique_ptr<cli::Command> NewRadioCommand();
-std::unique_ptr<cli::Command> NewRadioAirplaysEntityCommand();
-std::unique_ptr<cli::Command> NewRadioBroadcastMarketsCommand();
-std::unique_ptr<cli::Command> NewRadioListCommand();
+GroupSpec RadioGroup();
 
 }  // namespace sn

@@ -1,49 +1,29 @@
-// The configuration file ~/.sonaris and the refresh-token prompt.
+// The start-up hook that loads the configuration file ~/.sonaris.
 #pragma once
 
-#include <filesystem>
+#include <istream>
 #include <optional>
-#include <string>
+#include <ostream>
 
-#include <yaml-cpp/yaml.h>
+#include "cli/command.h"
+#include "cmd/root/prompt.h"
+#include "lib/config/store.h"
 
 namespace sn {
-
-// The settings of the configuration file: defaults, keys read from the file
-// (unknown ones kept, nested ones too) and values set during this run.
-class ConfigStore {
- public:
-  explicit ConfigStore(std::filesystem::path path);
-
-  const std::filesystem::path& path() const { return path_; }
-  // Reads the file. Returns false when it does not exist; ends the process
-  // through the fatal log when it exists but cannot be read or understood.
-  bool Read();
-  // Takes the settings from the text of a configuration file; returns why it
-  // cannot ("" on success), leaving the store as it was on failure.
-  std::string Parse(const std::string& content);
-  std::string GetString(const std::string& key) const;
-  long long GetInt(const std::string& key) const;
-  void Set(const std::string& key, const std::string& value);
-  // Every key the store knows, in alphabetical order, as "key" and display text.
-  std::vector<std::pair<std::string, std::string>> Settings() const;
-  // Replaces the file atomically with mode 0600; returns an error message or "".
-  std::string Write() const;
-
- private:
-  std::optional<YAML::Node> Lookup(const std::string& key) const;
-  YAML::Node Merged() const;
-
-  std::filesystem::path path_;
-  YAML::Node defaults_ = YAML::Node(YAML::NodeType::Map);
-  YAML::Node file_ = YAML::Node(YAML::NodeType::Map);
-  YAML::Node overrides_ = YAML::Node(YAML::NodeType::Map);
-};
 
 // The default API origin.
 inline constexpr const char* kDefaultApiHost = "https://api.sonaris.io";
 
-// Loads or creates the configuration and fills the process-wide settings.
-void initConfig();
+// The settings every configuration has before its file is read.
+ConfigStore::Values DefaultSettings();
+
+// Loads the configuration file into store, or creates it after prompting on
+// out for a refresh token read from in, and prompts again while no token is
+// stored; fills the process-wide settings and in debug mode reports what it
+// loaded. Done(0) lets the run go on; Done(1) ends it after the debug report
+// says that no refresh token is set; Failed carries the message of a home
+// directory or configuration file that cannot be used.
+cli::Outcome initConfig(std::optional<ConfigStore>& store, std::istream& in, std::ostream& out,
+                        const LogFunction& log);
 
 }  // namespace sn

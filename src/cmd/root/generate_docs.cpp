@@ -3,7 +3,6 @@
 #include <cctype>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 
 #include "cli/markdown.h"
 #include "lib/helpers/autolink.h"
@@ -59,31 +58,34 @@ std::chrono::year_month_day localToday() {
   return std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
 }
 
-std::optional<std::string> runGenerateDocs(cli::Command& cmd, const cli::Args&) {
-  cli::Command& root = cmd.Root();
+cli::Outcome runGenerateDocs(const cli::Invocation& inv) {
+  // Links are rewritten in a copy: the tree the program runs stays as built.
+  cli::Command root = inv.chain.root();
   AutoLinkCommandsLongText(root);
-  const cli::Flag* flag = cmd.LookupFlag("output-dir");
-  std::string dir = flag ? flag->value : "";
+  std::string dir = *inv.flags.Text("output-dir");
   if (dir.empty()) dir = kDefaultDocsDir;
   const cli::MarkdownOptions options{.front_matter = docFrontMatter,
                                      .link = docLink,
                                      .generator = root.Name(),
                                      .date = localToday()};
-  if (std::optional<std::string> error = cli::WriteMarkdownTree(root, dir, options)) return error;
-  std::cout << "Documentation successfully generated in " << dir << "\n";
-  return std::nullopt;
+  if (std::optional<std::string> error = cli::WriteMarkdownTree(cli::Chain(root), dir, options)) {
+    return cli::Outcome::Error(*error);
+  }
+  inv.streams.out << "Documentation successfully generated in " << dir << "\n";
+  return cli::Outcome::Done();
 }
 
 }  // namespace
 
-std::unique_ptr<cli::Command> NewGenerateDocsCommand() {
-  auto cmd = std::make_unique<cli::Command>();
-  cmd->use = "generate-docs";
-  cmd->short_help = "Generate markdown documentation for the Sonaris CLI application.";
-  cmd->long_help = "This command will generate documentation for the Sonaris CLI application in Markdown format.";
-  cmd->hidden = true;
-  cmd->flags().AddText("output-dir", "", "Output directory for documentation", 'o');
-  cmd->run_e = runGenerateDocs;
+cli::Command NewGenerateDocsCommand() {
+  cli::Command cmd{
+      .use = "generate-docs",
+      .short_help = "Generate markdown documentation for the Sonaris CLI application.",
+      .long_help = "This command will generate documentation for the Sonaris CLI application in "
+                   "Markdown format.",
+      .hidden = true,
+      .run = runGenerateDocs};
+  cmd.flags.AddText("output-dir", "", "Output directory for documentation", 'o');
   return cmd;
 }
 

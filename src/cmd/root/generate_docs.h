@@ -1,12 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include "cli/command.h"
 
 namespace sn {
 
 // The hidden command that writes one Markdown page per command.
-std::unique_ptr<cli::Command> NewGenerateDocsCommand();
+cli::Command NewGenerateDocsCommand();
 
 }  // namespace sn

@@ -5,23 +5,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-
-#include "lib/helpers/fatal.h"
+#include <iostream>
 
 namespace sn {
 namespace {
 
-// Saved terminal state, restored by the interrupt handler as well.
+// The terminal's state before echo was turned off, for the signal handler
+// that puts it back: a handler can reach nothing else.
 struct termios saved_terminal;
-volatile sig_atomic_t echo_disabled = 0;
+volatile sig_atomic_t echo_off_fd = -1;
 
 void RestoreTerminal() {
-  if (echo_disabled) {
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
-    echo_disabled = 0;
+  if (echo_off_fd >= 0) {
+    ::tcsetattr(echo_off_fd, TCSANOW, &saved_terminal);
+    echo_off_fd = -1;
   }
 }
 
@@ -31,36 +29,39 @@ void RestoreAndReraise(int signal_number) {
   ::raise(signal_number);
 }
 
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+
 // Hides the typed token when the user types it at a terminal.
 class HiddenInput {
  public:
-  HiddenInput() {
-    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
+  explicit HiddenInput(int fd) {
+    if (fd < 0 || !::isatty(fd) || ::tcgetattr(fd, &saved_terminal) != 0) return;
     struct termios quiet = saved_terminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ECHONL;
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
-      previous_[index_++] = ::signal(signal_number, RestoreAndReraise);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+      previous_[i] = ::signal(kSignals[i], RestoreAndReraise);
     }
-    if (::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0) echo_disabled = 1;
+    if (::tcsetattr(fd, TCSANOW, &quiet) == 0) echo_off_fd = fd;
     active_ = true;
   }
   ~HiddenInput() {
     if (!active_) return;
     RestoreTerminal();
-    index_ = 0;
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
-      ::signal(signal_number, previous_[index_++]);
-    }
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) ::signal(kSignals[i], previous_[i]);
   }
   HiddenInput(const HiddenInput&) = delete;
   HiddenInput& operator=(const HiddenInput&) = delete;
 
  private:
   bool active_ = false;
-  sighandler_t previous_[5] = {};
-  int index_ = 0;
+  sighandler_t previous_[std::size(kSignals)] = {};
 };
+
+int DescriptorOf(const std::istream& in) {
+  if (const auto* input = dynamic_cast<const DescriptorInput*>(in.rdbuf())) return input->fd();
+  return in.rdbuf() == std::cin.rdbuf() ? STDIN_FILENO : -1;
+}
 
 std::string Trim(const std::string& text) {
   const char* blanks = " \t\r\n\v\f";
@@ -71,36 +72,47 @@ std::string Trim(const std::string& text) {
 
 // Reads one line, including its line break; "" and a reason when the input
 // ends before a line break or cannot be read.
-std::string ReadLine(std::string& reason) {
+std::string ReadLine(std::istream& in, std::string& reason) {
   std::string line;
-  while (true) {
-    char c = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &c, 1);  // unbuffered: later readers see the rest
-    if (n == 1) {
-      line.push_back(c);
-      if (c == '\n') return line;
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    reason = n == 0 ? "EOF" : std::strerror(errno);
-    return "";
+  std::streambuf* buffer = in.rdbuf();
+  while (buffer != nullptr) {
+    errno = 0;
+    const std::streambuf::int_type c = buffer->sbumpc();
+    if (c == std::streambuf::traits_type::eof()) break;
+    line.push_back(std::streambuf::traits_type::to_char_type(c));
+    if (line.back() == '\n') return line;
   }
+  // A read error leaves its errno behind; the end of the input leaves none.
+  reason = errno != 0 ? std::strerror(errno) : "EOF";
+  return "";
 }
 
 }  // namespace
 
-std::string enterRefreshToken() {
-  std::fputs("You will need a valid Sonaris API Refresh Token to continue.\nEnter refresh token: ", stdout);
-  std::fflush(stdout);
+DescriptorInput::int_type DescriptorInput::underflow() {
+  while (true) {
+    const ssize_t n = ::read(fd_, &byte_, 1);
+    if (n == 1) {
+      setg(&byte_, &byte_, &byte_ + 1);
+      return traits_type::to_int_type(byte_);
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return traits_type::eof();
+  }
+}
+
+std::string enterRefreshToken(std::istream& in, std::ostream& out, const LogFunction& log) {
+  out << "You will need a valid Sonaris API Refresh Token to continue.\nEnter refresh token: ";
+  out.flush();
   std::string reason;
   std::string line;
   {
-    HiddenInput hidden;
-    line = ReadLine(reason);
+    HiddenInput hidden(DescriptorOf(in));
+    line = ReadLine(in, reason);
   }
   if (line.empty()) {
-    LogLine("↳ Failed to read refresh token from input: " + reason +
-            "\n↳ You may add a refresh token later by editing the config file.\n");
+    log("↳ Failed to read refresh token from input: " + reason +
+        "\n↳ You may add a refresh token later by editing the config file.\n");
     return "";
   }
   return Trim(line);

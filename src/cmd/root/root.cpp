@@ -1,8 +1,10 @@
 #include "cmd/root/root.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+
+#include <unistd.h>
 
 #include "cmd/albums/albums.h"
 #include "cmd/artists/artists.h"
@@ -13,13 +15,13 @@
 #include "cmd/genres/genres.h"
 #include "cmd/playlists/playlists.h"
 #include "cmd/radio/radio.h"
-#include "cmd/root/config.h"
 #include "cmd/root/generate_docs.h"
+#include "cmd/root/log.h"
+#include "cmd/root/prompt.h"
+#include "cmd/root/run.h"
 #include "cmd/search/search.h"
 #include "cmd/tracks/tracks.h"
-#include "lib/helpers/command_helpers.h"
-#include "lib/helpers/truncate.h"
-#include "lib/sonaris/settings.h"
+#include "lib/io/output_buffer.h"
 
 namespace sn {
 namespace {
@@ -28,75 +30,80 @@ constexpr const char* kDeveloperApiUrl = "https://sonaris.io/features/developer-
 
 std::string RootLongText() {
   return std::string(
-             "\nEasily query the Sonaris API from the command line. Quickly lookup data on artists, "
-             "tracks, albums, playlists, and more directly from your terminal. Most of the commands "
-             "will require additional subcommands and flags.\n\nYou will need an active Sonaris API "
-             "subscription. For more information or to sign up for an API trial, visit ") +
+             "\nEasily query the Sonaris API from the command line. Quickly lookup data on "
+             "artists, tracks, albums, playlists, and more directly from your terminal. Most of "
+             "the commands will require additional subcommands and flags.\n\nYou will need an "
+             "active Sonaris API subscription. For more information or to sign up for an API "
+             "trial, visit ") +
          kDeveloperApiUrl + ". For Sonaris API documentation, visit " + std::string(kApiDocUrl);
 }
 
-// A refresh token given on the command line serves this run only.
-void applyRefreshTokenOverride(cli::Command& cmd, const cli::Args&) {
-  const cli::Flag* flag = cmd.LookupFlag("refresh_token");
-  if (!flag || !flag->changed) return;
-  ApiConfig.RefreshToken = flag->value;
-  if (Debug) {
-    std::printf("↳ Refresh token overridden by command line flag: %s\n",
-                TruncateMiddle(flag->value).c_str());
-  }
+cli::Command NewCompletionPlaceholder() {
+  return {.use = "completion",
+          .short_help = "Generate the autocompletion script for the specified shell",
+          .hidden = true};
 }
 
-std::unique_ptr<cli::Command> NewCompletionPlaceholder() {
-  auto cmd = std::make_unique<cli::Command>();
-  cmd->use = "completion";
-  cmd->short_help = "Generate the autocompletion script for the specified shell";
-  cmd->hidden = true;
-  return cmd;
+// A failed write on standard output is a failure, except for a reader that
+// went away: a closed pipe ends the output quietly, as it does for other tools.
+int CheckOutput(std::ostream& out, const OutputBuffer& buffer, std::ostream& err, int status) {
+  out.flush();
+  const int error = buffer.error();
+  // A failed run has said why already, a write error included.
+  if (error == 0 || error == EPIPE || status != 0) return status;
+  LogLines(err, err, "Error writing to standard output: " + std::string(std::strerror(error)));
+  return 1;
 }
 
 }  // namespace
 
-std::unique_ptr<cli::Command> NewRootCommand() {
-  auto root = std::make_unique<cli::Command>();
-  root->use = "sn [command] [subcommand] [flags]";
-  root->short_help = "The command line tool for the Sonaris API.";
-  root->long_help = RootLongText();
+std::vector<GroupSpec> CommandGroups() {
+  return {AlbumsGroup(),   ArtistsGroup(), BrandsGroup(),    ChartsGroup(), CitiesGroup(),
+          CuratorsGroup(), GenresGroup(),  PlaylistsGroup(), RadioGroup(),  TracksGroup()};
+}
 
-  cli::FlagSet& global = root->persistent_flags();
-  global.AddText("refresh_token", "",
-                 "Sonaris API Refresh Token to use (overrides config file token; does not save)", 'r');
-  global.AddBool("debug", false, "Display debug output in the console (default: false)", 'd')
-      .bound_bool = &Debug;
-  global.AddBool("verbose", false,
-                 "Show additional details only when displaying debug info (default: false)", 'V')
-      .bound_bool = &Verbose;
-  root->on_initialize = initConfig;
-  root->persistent_pre_run = applyRefreshTokenOverride;
+cli::Command NewRootCommand(const CallSender& send) {
+  cli::Command root{.use = "sn [command] [subcommand] [flags]",
+                    .short_help = "The command line tool for the Sonaris API.",
+                    .long_help = RootLongText()};
+  root.persistent_flags.AddText(
+      "refresh_token", "",
+      "Sonaris API Refresh Token to use (overrides config file token; does not save)", 'r');
+  root.persistent_flags.AddBool("debug", false,
+                                "Display debug output in the console (default: false)", 'd');
+  root.persistent_flags.AddBool(
+      "verbose", false, "Show additional details only when displaying debug info (default: false)",
+      'V');
 
-  root->AddCommand(NewCompletionPlaceholder());
-  root->AddCommand(NewAlbumsCommand());
-  root->AddCommand(NewArtistsCommand());
-  root->AddCommand(NewBrandsCommand());
-  root->AddCommand(NewChartsCommand());
-  root->AddCommand(NewCitiesCommand());
-  root->AddCommand(NewCuratorsCommand());
-  root->AddCommand(NewGenresCommand());
-  root->AddCommand(NewPlaylistsCommand());
-  root->AddCommand(NewRadioCommand());
-  root->AddCommand(NewSearchCommand());
-  root->AddCommand(NewTracksCommand());
-  root->AddCommand(NewGenerateDocsCommand());
+  root.Add(NewCompletionPlaceholder());
+  for (const GroupSpec& group : CommandGroups()) root.Add(NewGroupCommand(group, send));
+  root.Add(NewLeafCommand(SearchCommand(), send));
+  root.Add(NewGenerateDocsCommand());
   return root;
 }
 
-void Execute(int argc, char** argv) {
-  const std::unique_ptr<cli::Command> root = NewRootCommand();
+int Execute(int argc, char** argv) {
+  // Read a byte at a time: what follows the prompt's answer stays for the shell.
+  DescriptorInput input_buffer(STDIN_FILENO);
+  std::istream input(&input_buffer);
+  OutputBuffer output_buffer(STDOUT_FILENO);
+  std::ostream output(&output_buffer);
+  const Terminal terminal{input, output, std::cerr};
+  RunState state(terminal);
+  cli::Command root = NewRootCommand(
+      [&state](const ApiCall& call, const cli::Invocation& inv) { return state.Send(call, inv); });
+  root.on_initialize = [&state](const cli::Invocation& inv) { return state.Initialize(inv); };
+  root.persistent_pre_run = [&state](const cli::Invocation& inv) {
+    return state.ApplyRefreshTokenOverride(inv);
+  };
+
   const cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  std::ios::sync_with_stdio(true);
-  const bool ok = cli::Execute(*root, args, {std::cout, std::cerr});
-  std::cout.flush();
-  std::fflush(stdout);
-  if (!ok) std::exit(1);
+  const cli::Outcome outcome = cli::Execute(root, args, {terminal.out, terminal.err});
+  int status = outcome.status();
+  if (outcome.kind() == cli::Outcome::Kind::kFailed && !outcome.message().empty()) {
+    LogLines(terminal.out, terminal.err, outcome.message());
+  }
+  return CheckOutput(terminal.out, output_buffer, terminal.err, status);
 }
 
 }  // namespace sn

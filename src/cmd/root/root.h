@@ -1,15 +1,30 @@
 #pragma once
 
-#include <memory>
+#include <iosfwd>
+#include <vector>
 
 #include "cli/command.h"
+#include "cmd/flag_sets.h"
+#include "cmd/leaf.h"
 
 namespace sn {
 
-// The whole command tree under the root command "sn".
-std::unique_ptr<cli::Command> NewRootCommand();
+// What the process entry point hands to the command tree.
+struct Terminal {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+};
 
-// Runs sn on the process arguments; a reported error ends the process with status 1.
-void Execute(int argc, char** argv);
+// The command groups with the records of their leaves (search, a leaf below
+// the root, is SearchCommand()).
+std::vector<GroupSpec> CommandGroups();
+
+// The whole command tree under the root command "sn". Leaf commands hand
+// their requests to send; the hooks load the configuration through terminal.
+cli::Command NewRootCommand(const CallSender& send);
+
+// Runs sn on the process arguments and returns the exit status.
+int Execute(int argc, char** argv);
 
 }  // namespace sn

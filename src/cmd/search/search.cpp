@@ -1,35 +1,36 @@
 #include "cmd/search/search.h"
 
-#include "lib/helpers/command_helpers.h"
-#include "lib/sonaris/client.h"
-#include "lib/sonaris/endpoints.h"
+#include "cmd/flag_sets.h"
 
 namespace sn {
 namespace {
 
-void DoSearch(const QueryMap& query) { APIGetRequest(std::string(EndpointPath("search")), query); }
-
-void runSearch(cli::Command& cmd, const cli::Args& args) {
-  if (args.empty()) ExitWithHelp(cmd);
-  QueryMap query;
-  JsonAddIfNotEmpty(query, "q", args.front());
-  AddFlagsToQuery(cmd, query, {"limit", "offset", "type"});
-  DoSearch(query);
+// The query comes from the positional argument, so there is nothing to search
+// for without one.
+Plan PlanSearch(const LeafSpec& spec, LeafValues values, const cli::Args& args) {
+  if (args.empty()) return ShowHelp{};
+  ApiCall call = BuildCall(spec, values);
+  if (!args.front().empty()) call.query["q"] = args.front();
+  return call;
 }
 
 }  // namespace
 
-std::unique_ptr<cli::Command> NewSearchCommand() {
-  return NewLeafCommand({
+LeafSpec SearchCommand() {
+  return {
       .use = "search <query> [flags]",
-      .short_help = "Search artists, tracks, playlists, and more with one query (wrap multiple words in quotes)",
+      .short_help =
+          "Search artists, tracks, playlists, and more with one query (wrap multiple "
+          "words in quotes)",
       .long_help = DocSentence("#api-Search-Search"),
       .example = "  sn search \"tomas velde\"\n  sn search \"nuno fessel\" --type=artists",
-      .run = runSearch,
+      .endpoint = endpoints::kSearch,
       .flags = {StandardLimit(), StandardOffset(),
-                {"type", "", false,
-                 "Type of search, default 'all', allowed values: [all, artists, tracks, playlists, curators, albums, stations, cities, songwriters]"}},
-  });
+                Query("type",
+                      "Type of search, default 'all', allowed values: [all, artists, tracks, "
+                      "playlists, curators, albums, stations, cities, songwriters]")},
+      .hook = PlanSearch,
+  };
 }
 
 }  // namespace sn

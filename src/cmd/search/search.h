@@ -1,11 +1,10 @@
 #pragma once
 
-#include <memory>
-
-#include "cli/command.h"
+#include "cmd/leaf.h"
 
 namespace sn {
 
-std::unique_ptr<cli::Command> NewSearchCommand();
+// The one leaf directly under the root: its first positional argument is the query.
+LeafSpec SearchCommand();
 
 }  // namespace sn

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <memory>
-
-#include "cli/command.h"
-#include "lib/helpers/command_helpers.h"
+#include "cmd/flag_sets.h"
 
 namespace sn {
 
-std::unique_ptr<cli::Command> NewTracksCommand();
-std::unique_ptr<cli::Command> NewTracksChartsCommand();
-std::unique_ptr<cli::Command> NewTracksGetIdsCommand();
-std::unique_ptr<cli::Command> NewTracksMetadataCommand();
-std::unique_ptr<cli::Command> NewTracksMilestonesCommand();
-std::unique_ptr<cli::Command> NewTracksPlaylistSnapshotCommand();
-std::unique_ptr<cli::Command> NewTracksPlaylistsCommand();
-std::unique_ptr<cli::Command> NewTracksRelatedCommand();
-std::unique_ptr<cli::Command> NewTracksStatsCommand();
-std::unique_ptr<cli::Command> NewTracksListCommand();
+GroupSpec TracksGroup();
+
+// Shows help only when short of two positional arguments.
+LeafSpec TracksCharts();
 
 // The required `id` of the commands that look up one Sonaris track.
-FlagSpec TrackIdFlag();
+LeafFlag TrackId();
 
 }  // namespace sn

@@ -48,7 +48,7 @@ std::string autoLinkUrlsMarkdown(std::string_view text) {
 
 void AutoLinkCommandsLongText(cli::Command& cmd) {
   cmd.long_help = autoLinkUrlsMarkdown(cmd.long_help);
-  for (const auto& child : cmd.children()) AutoLinkCommandsLongText(*child);
+  for (cli::Command& child : cmd.children) AutoLinkCommandsLongText(child);
 }
 
 }  // namespace sn

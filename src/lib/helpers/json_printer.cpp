@@ -4,14 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "lib/helpers/json_text.h"
 #include "lib/helpers/json_tokens.h"
+#include "lib/text/utf8.h"
 
 namespace sn {
 namespace {
@@ -23,28 +25,60 @@ constexpr std::string_view kGreen = "\x1b[32m";    // strings
 constexpr std::string_view kWhite = "\x1b[37m";    // brackets and member names
 constexpr std::string_view kReset = "\x1b[0m";
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The deepest indentation: the members of the innermost object.
+constexpr std::size_t kMaxIndent = 2 * (kMaxJsonDepth + 1);
+constexpr auto kBlanks = [] {
+  std::array<char, kMaxIndent + TextSink::kOverread> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
+// Whether each container open in a walk is an object, innermost last.
+class OpenContainers {
+ public:
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  bool back() const { return (bits_[(size_ - 1) / 64] >> ((size_ - 1) % 64)) & 1; }
+  void push_back(bool object) {
+    const std::uint64_t bit = std::uint64_t{1} << (size_ % 64);
+    std::uint64_t& word = bits_[size_ / 64];
+    word = object ? word | bit : word & ~bit;
+    ++size_;
+  }
+  void pop_back() { --size_; }
+
+ private:
+  std::array<std::uint64_t, kMaxJsonDepth / 64 + 1> bits_;
+  std::size_t size_ = 0;
+};
+
 // Writes a checked document straight from its tokens. Strings and numbers
 // are copied from the input, re-escaped where needed, so integers of any
 // size keep every digit.
 class Printer {
  public:
-  Printer(const JsonTokens& tokens, TextSink& sink, bool color) : tokens_(tokens), sink_(sink), color_(color) {}
+  Printer(const JsonTokens& tokens, TextSink& sink, bool color)
+      : tokens_(tokens), sink_(sink), color_(color) {}
 
-  // Writes the value that starts at token i, nested depth levels deep;
-  // returns the token after it. Loops rather than recursing, so only objects
-  // with repeated names cost stack.
-  std::size_t Value(std::size_t i, int depth) {
-    std::vector<bool> open;  // whether each container opened here is an object
+  // Writes the value that starts at token i, nested depth levels deep.
+  // Loops rather than recursing, so only objects with repeated names cost
+  // stack. Stops early once the output has failed.
+  void Value(std::size_t i, int depth) {
+    OpenContainers open;
     do {
       const int level = depth + static_cast<int>(open.size());
       const char kind = tokens_.Kind(i);
       if (kind == '{') {
+        sink_.Reserve(kPiece);
         Open(kWhite);
-        sink_.Put('{');
+        sink_.Append('{');
         Close();
-        sink_.Put('\n');
-        if (tokens_.RepeatsName(i)) {
-          i = MembersOnce(i, level);
+        sink_.Append('\n');
+        if (const JsonTokens::Repeating* object = tokens_.Repeats(i)) {
+          MembersOnce(*object, level);
+          i = object->end;
           EndObject(level);
         } else if (tokens_.Kind(i + 1) == '}') {
           i += 2;
@@ -56,8 +90,9 @@ class Printer {
           continue;
         }
       } else if (kind == '[') {
+        sink_.Reserve(kPiece);
         Open(kWhite);
-        sink_.Put("[\n");
+        sink_.Append("[\n");
         Indent(level + 1);
         Close();
         if (tokens_.Kind(i + 1) == ']') {
@@ -76,7 +111,8 @@ class Printer {
       while (!open.empty()) {
         const int outer = depth + static_cast<int>(open.size()) - 1;
         if (tokens_.Kind(i++) == ',') {
-          sink_.Put(",\n");
+          sink_.Reserve(kPiece);
+          sink_.Append(",\n");
           if (open.back()) {
             Name(i, outer);
             i += 2;
@@ -92,107 +128,106 @@ class Printer {
         }
         open.pop_back();
       }
-    } while (!open.empty());
-    return i;
+    } while (!open.empty() && !sink_.failed());
   }
 
  private:
-  // A name that repeats is printed once, where it first appears, with the
-  // value of its last appearance. Values are then needed out of order, so the
-  // members are listed first and each chosen value is printed from its own
-  // first token.
-  std::size_t MembersOnce(std::size_t i, int depth) {
-    struct Member {
-      std::size_t name_token;
-      std::string name;
-    };
-    std::vector<Member> members;
-    do {
-      ++i;
-      members.push_back({i, DecodeJsonString(tokens_.Start(i) + 1)});
-      i = tokens_.SkipValue(i + 2);
-    } while (tokens_.Kind(i) == ',');
-    std::unordered_map<std::string_view, std::size_t> last;
-    for (std::size_t m = 0; m < members.size(); ++m) last[members[m].name] = m;
+  // The room that a bracket or separator takes with its indentation and
+  // colours; and the longest scalar written in one block with it.
+  static constexpr std::size_t kPiece = kMaxIndent + 32;
+  static constexpr std::size_t kShortScalar = TextSink::kMaxRoom - kPiece;
+
+  void MembersOnce(const JsonTokens::Repeating& object, int depth) {
     bool first = true;
-    for (const Member& member : members) {
-      const auto found = last.find(member.name);
-      if (found == last.end()) continue;  // printed already
+    for (const JsonTokens::Member& member : tokens_.Members(object)) {
       if (!first) sink_.Put(",\n");
       first = false;
-      Name(member.name_token, depth);
-      Value(members[found->second].name_token + 2, depth + 1);
-      last.erase(found);
+      Name(member.name, depth);
+      Value(member.value, depth + 1);
     }
-    return i + 1;
   }
 
   void Name(std::size_t token, int depth) {
-    Open(kWhite);
-    Indent(depth + 1);
-    sink_.Put('"');
-    WriteJsonString(sink_, tokens_.Start(token) + 1);
-    sink_.Put("\": ");
+    const std::string_view name = tokens_.Scalar(token);
+    if (tokens_.Verbatim(token) && name.size() <= kShortScalar) {
+      sink_.Reserve(kPiece + name.size());
+      Open(kWhite);
+      Indent(depth + 1);
+      sink_.AppendPadded(name);
+    } else {
+      sink_.Reserve(kPiece);
+      Open(kWhite);
+      Indent(depth + 1);
+      Escaped(token, name);
+      sink_.Reserve(kPiece);
+    }
+    sink_.Append(": ");
     Close();
+  }
+
+  // A string, or a number that is not an integer, written the long way.
+  void Escaped(std::size_t token, std::string_view text) {
+    if (tokens_.Kind(token) != '"') return WriteJsonNumber(sink_, text);
+    if (tokens_.Verbatim(token)) return sink_.Put(text);
+    sink_.Put('"');
+    WriteJsonString(sink_, text.data() + 1);
+    sink_.Put('"');
   }
 
   void Scalar(std::size_t token) {
     const std::string_view text = tokens_.Scalar(token);
-    switch (text.front()) {
-      case '"':
-        Open(kGreen);
-        sink_.Put('"');
-        WriteJsonString(sink_, text.data() + 1);
-        sink_.Put('"');
-        break;
-      case 't':
-      case 'f':
-        Open(kMagenta);
-        sink_.Put(text);
-        break;
-      case 'n':
-        Open(kRed);
-        sink_.Put(text);
-        break;
-      default:
-        Open(kYellow);
-        WriteJsonNumber(sink_, text);
-        break;
+    const bool verbatim = text.front() != '"' && text.front() != '-' &&
+                          (text.front() < '0' || text.front() > '9');  // true, false, null
+    if ((verbatim || tokens_.Verbatim(token)) && text.size() <= kShortScalar) {
+      sink_.Reserve(kPiece + text.size());
+      Open(Colour(text.front()));
+      sink_.AppendPadded(text);
+    } else {
+      sink_.Reserve(kPiece);
+      Open(Colour(text.front()));
+      Escaped(token, text);
+      sink_.Reserve(kPiece);
     }
     Close();
   }
 
+  static std::string_view Colour(char first) {
+    switch (first) {
+      case '"': return kGreen;
+      case 't': case 'f': return kMagenta;
+      case 'n': return kRed;
+      default: return kYellow;
+    }
+  }
+
   void EndObject(int depth) {
+    sink_.Reserve(kPiece);
     Open(kWhite);
-    sink_.Put('\n');
+    sink_.Append('\n');
     Indent(depth);
-    sink_.Put('}');
+    sink_.Append('}');
     Close();
   }
 
   void EndList(int depth, bool empty) {
-    if (!empty) sink_.Put('\n');
+    sink_.Reserve(kPiece);
+    if (!empty) sink_.Append('\n');
     Open(kWhite);
     Indent(depth);
-    sink_.Put(']');
+    sink_.Append(']');
     Close();
   }
 
+  // Needs room for the indentation; reads past it within kBlanks.
   void Indent(int depth) {
-    static constexpr std::string_view kBlanks =
-        "                                                                ";
-    for (std::size_t left = 2 * static_cast<std::size_t>(depth); left > 0;) {
-      const std::size_t n = std::min(left, kBlanks.size());
-      sink_.Put(kBlanks.substr(0, n));
-      left -= n;
-    }
+    sink_.AppendPadded(std::string_view(kBlanks.data(), 2 * static_cast<std::size_t>(depth)));
   }
 
   void Open(std::string_view colour) {
-    if (color_) sink_.Put(colour);
+    if (color_) sink_.Append(colour);
   }
   void Close() {
-    if (color_) sink_.Put(kReset);
+    if (color_) sink_.Append(kReset);
   }
 
   const JsonTokens& tokens_;
@@ -200,7 +235,21 @@ class Printer {
   const bool color_;
 };
 
+// Reads the document in json from start on (past a byte-order mark), the
+// padding at its end left out.
+const char* Check(JsonTokens& tokens, std::string& json, std::size_t start, JsonTopLevel accept) {
+  const std::string_view text(json.data() + start, json.size() - simdjson::SIMDJSON_PADDING - start);
+  return tokens.Read(text, accept);
+}
+
 }  // namespace
+
+PrintResult PrintResult::WriteFailed(int error_number) {
+  std::string message = error_number != 0 ? std::strerror(error_number) : "the output refused a write";
+  return PrintResult(Kind::kWriteFailed, std::move(message), error_number);
+}
+
+bool PrintResult::ReaderGone() const { return kind_ == Kind::kWriteFailed && error_number_ == EPIPE; }
 
 bool ColorEnabled() {
   static const bool enabled = [] {
@@ -213,40 +262,41 @@ bool ColorEnabled() {
   return enabled;
 }
 
-bool WriteJson(std::string& json, JsonTopLevel accept, bool color, std::FILE* out, std::string& error) {
-  // The decoder refuses invalid UTF-8 anywhere; answers that hold some still
-  // print, with U+FFFD in its place. The check is a small fraction of a parse.
-  if (!simdjson::validate_utf8(json.data(), json.size())) json = ReplaceInvalidUtf8(json);
+PrintResult WriteJson(std::string& json, std::ostream& out, JsonTopLevel accept, bool color) {
+  const std::size_t size = json.size();
+  const std::size_t start = std::string_view(json).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   // The padding the decoder reads past the end, as blanks; usually within
   // the capacity the caller reserved.
-  const std::size_t size = json.size();
   json.append(simdjson::SIMDJSON_PADDING, ' ');
-
   JsonTokens tokens;
-  const char* message = tokens.Read(std::string_view(json.data(), size), accept);
-  if (message == nullptr) {
+  const char* message = Check(tokens, json, start, accept);
+  if (message != nullptr && std::string_view(message) == simdjson::error_message(simdjson::UTF8_ERROR)) {
+    // The decoder refuses invalid UTF-8 anywhere; answers that hold some
+    // still print, with U+FFFD in its place. Rare, so checked only then.
+    json.resize(size);
+    json = ReplaceInvalidUtf8(json);
+    json.append(simdjson::SIMDJSON_PADDING, ' ');
+    message = Check(tokens, json, start, accept);
+  }
+  PrintResult result = PrintResult::Printed();
+  if (message != nullptr) {
+    result = PrintResult::Undecodable(message);
+  } else {
     TextSink sink(out);
     Printer(tokens, sink, color).Value(0, 0);
     sink.Put('\n');
+    if (!sink.Finish()) result = PrintResult::WriteFailed(sink.error_number());
   }
-  json.resize(size);
-  if (message != nullptr) {
-    error = message;
-    return false;
-  }
-  std::fflush(out);
-  return true;
+  json.resize(json.size() - simdjson::SIMDJSON_PADDING);
+  return result;
 }
 
-bool JsonPrintColored(std::string& json) {
-  std::string error;
-  if (WriteJson(json, JsonTopLevel::kAnyValue, ColorEnabled(), stdout, error)) return true;
-  std::fprintf(stdout, "Error parsing JSON: %s\n", error.c_str());
-  return false;
+PrintResult PrintJson(std::string& json, std::ostream& out) {
+  return WriteJson(json, out, JsonTopLevel::kAnyValue, ColorEnabled());
 }
 
-bool PrintJsonObject(std::string& json, std::string& error) {
-  return WriteJson(json, JsonTopLevel::kObjectOrNull, ColorEnabled(), stdout, error);
+PrintResult PrintJsonObject(std::string& json, std::ostream& out) {
+  return WriteJson(json, out, JsonTopLevel::kObjectOrNull, ColorEnabled());
 }
 
 }  // namespace sn

@@ -2,89 +2,57 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
+
+#include "lib/text/escape.h"
+#include "lib/text/hex.h"
+#include "lib/text/utf8.h"
 
 namespace sn {
 
-TextSink::TextSink(std::FILE* out) : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kSize)) {}
+TextSink::TextSink(std::ostream& out) : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kSize + kOverread)) {}
 
-TextSink::~TextSink() { Flush(); }
+bool TextSink::Finish() {
+  Flush();
+  if (!failed_) {
+    errno = 0;
+    if (!out_.flush()) {
+      failed_ = true;
+      error_number_ = errno;
+    }
+  }
+  return !failed_;
+}
+
+void TextSink::Write(const char* data, std::size_t size) {
+  if (failed_) return;
+  errno = 0;
+  if (!out_.write(data, static_cast<std::streamsize>(size))) {
+    failed_ = true;
+    error_number_ = errno;
+  }
+}
 
 void TextSink::Flush() {
-  if (used_ != 0) std::fwrite(buffer_.get(), 1, used_, out_);
+  Write(buffer_.get(), used_);
   used_ = 0;
 }
 
 void TextSink::PutLarge(std::string_view text) {
   Flush();
-  if (text.size() >= kSize) {
-    std::fwrite(text.data(), 1, text.size(), out_);
-    return;
-  }
+  if (text.size() >= kSize) return Write(text.data(), text.size());
   text.copy(buffer_.get(), text.size());
   used_ = text.size();
 }
 
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-// Length of the well-formed UTF-8 sequence that starts at text[i], or 0 when
-// it is ill-formed; bad is then the length of its maximal subpart.
-std::size_t WellFormedLength(std::string_view text, std::size_t i, std::size_t& bad) {
-  const auto byte = [&](std::size_t k) -> unsigned char {
-    return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
-  };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the byte after the lead
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-  } else {
-    bad = 1;
-    return 0;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    const unsigned char b = byte(k);
-    if (b < low || b > high) {
-      bad = k;
-      return 0;
-    }
-    low = 0x80;
-    high = 0xBF;
-  }
-  return length;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The four hex digits at p, or -1. Stops at the first non-digit, so it never
-// reads past a closing quote.
-long Hex4(const char* p) {
-  long value = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int digit = HexDigit(p[i]);
-    if (digit < 0) return -1;
-    value = value * 16 + digit;
-  }
-  return value;
-}
+// The code point of the four hex digits at p, or -1.
+long Hex4(const char* p) { return HexValue(std::string_view(p, 4)); }
 
 // Reads the escape after a backslash, advancing p past it. A surrogate pair
 // of two \u escapes is one code point; a lone surrogate stands for nothing
@@ -112,110 +80,79 @@ char32_t ReadEscape(const char*& p) {
   return unit;
 }
 
-// Writes cp as UTF-8 into out (room for four bytes); returns the length.
-std::size_t EncodeUtf8(char32_t cp, char* out) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  if (cp < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (cp >> 18));
-  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 4;
-}
-
-bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
-
-void WriteControl(TextSink& sink, char32_t cp) {
-  switch (cp) {
-    case U'\b': return sink.Put("\\b");
-    case U'\f': return sink.Put("\\f");
-    case U'\n': return sink.Put("\\n");
-    case U'\r': return sink.Put("\\r");
-    case U'\t': return sink.Put("\\t");
-    default: break;
-  }
-  constexpr std::string_view kHex = "0123456789abcdef";
-  const char escape[] = {'\\', 'u', '0', '0', kHex[(cp >> 4) & 0xF], kHex[cp & 0xF]};
-  sink.Put(std::string_view(escape, sizeof escape));
-}
-
-void WriteCodePoint(TextSink& sink, char32_t cp) {
-  if (cp == U'"') return sink.Put("\\\"");
-  if (cp == U'\\') return sink.Put("\\\\");
-  if (IsControl(cp)) return WriteControl(sink, cp);
-  char utf8[4];
-  sink.Put(std::string_view(utf8, EncodeUtf8(cp, utf8)));
-}
-
 // Strings are scanned eight bytes at a time for the bytes that need a look:
 // each such byte of a word gets its high bit set (exactly so for the first).
 constexpr std::uint64_t Repeat(unsigned char c) { return 0x0101010101010101ULL * c; }
 constexpr std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
   return (word - Repeat(limit)) & ~word & Repeat(0x80);
 }
-constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char c) { return BytesBelow(word ^ Repeat(c), 1); }
+constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char c) {
+  return BytesBelow(word ^ Repeat(c), 1);
+}
 
-// The first byte from p on that is '"', '\\' or a control character; when
-// writing, also 0x7F and 0xC2, which leads both the C1 controls (escaped)
-// and U+00A0-U+00BF (kept). May read seven bytes past it.
-template <bool kWriting>
+// The first byte from p on that is '"', '\\', a control character, 0x7F, or
+// 0xC2, which leads both the C1 controls (escaped) and U+00A0-U+00BF (kept).
+// May read seven bytes past it.
 const char* SkipPlainBytes(const char* p) {
   for (;;) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    std::uint64_t special = BytesBelow(word, 0x20) | BytesEqual(word, '"') | BytesEqual(word, '\\');
-    if constexpr (kWriting) special |= BytesEqual(word, 0x7F) | BytesEqual(word, 0xC2);
+    const std::uint64_t special = BytesBelow(word, 0x20) | BytesEqual(word, '"') |
+                                  BytesEqual(word, '\\') | BytesEqual(word, 0x7F) |
+                                  BytesEqual(word, 0xC2);
     if (special != 0) return p + std::countr_zero(special) / 8;
     p += sizeof word;
   }
 }
 
+// Whether the 0xC2 at p leads one of U+00A0-U+00BF, written as it stands.
+bool IsPlainC2(const char* p) { return static_cast<unsigned char>(p[1]) >= 0xA0; }
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Writes a number of one to six decimals, not all zero, and at most nine
+// whole digits: its own "%f" form once padded with zeros, since its nearest
+// double lies within 6e-8 of it and "%f" rounds that back to the same
+// digits. Such a number is not whole, so no other form applies. Returns
+// false, writing nothing, for any other number.
+bool WriteShortDecimal(TextSink& sink, std::string_view token) {
+  std::size_t point = token.front() == '-';
+  while (point < token.size() && IsDigit(token[point])) ++point;
+  if (point == token.size() || token[point] != '.' || point - (token.front() == '-') > 9) return false;
+  const std::string_view fraction = token.substr(point + 1);
+  if (fraction.size() > 6) return false;
+  bool zero = true;
+  for (const char c : fraction) {
+    if (!IsDigit(c)) return false;  // an exponent
+    zero = zero && c == '0';
+  }
+  if (zero) return false;
+  sink.Put(token);
+  sink.Put(std::string_view("000000", 6 - fraction.size()));
+  return true;
+}
 
 }  // namespace
 
-std::string ReplaceInvalidUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      out += text[i++];
-      continue;
-    }
-    std::size_t bad = 0;
-    if (const std::size_t length = WellFormedLength(text, i, bad)) {
-      out.append(text, i, length);
-      i += length;
-    } else {
-      out += kReplacementCharacter;
-      i += bad;
-    }
-  }
-  return out;
-}
-
-const char* SkipJsonString(const char* body) {
+const char* SkipJsonString(const char* body, bool& plain) {
+  plain = true;
   const char* p = body;
   for (;;) {
-    p = SkipPlainBytes<false>(p);
+    p = SkipPlainBytes(p);
     const auto c = static_cast<unsigned char>(*p);
     if (c == '"') return p + 1;
     if (c < 0x20) return nullptr;
+    if (c == 0xC2) {
+      plain = plain && IsPlainC2(p);
+      p += 2;  // the document is valid UTF-8, so a continuation byte follows
+      continue;
+    }
+    plain = false;
+    if (c == 0x7F) {
+      ++p;
+      continue;
+    }
     switch (p[1]) {  // c is a backslash
       case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
         p += 2;
@@ -248,9 +185,9 @@ void WriteJsonString(TextSink& sink, const char* body) {
   const char* run = body;
   const char* p = body;
   for (;;) {
-    p = SkipPlainBytes<true>(p);
+    p = SkipPlainBytes(p);
     const auto c = static_cast<unsigned char>(*p);
-    if (c == 0xC2 && static_cast<unsigned char>(p[1]) >= 0xA0) {  // U+00A0-U+00BF
+    if (c == 0xC2 && IsPlainC2(p)) {
       p += 2;
       continue;
     }
@@ -258,19 +195,19 @@ void WriteJsonString(TextSink& sink, const char* body) {
     if (c == '"') return;
     if (c == '\\') {
       ++p;
-      WriteCodePoint(sink, ReadEscape(p));
+      sink.Put(JsonStringChar(ReadEscape(p)).view());
     } else if (c == 0xC2) {
-      WriteControl(sink, static_cast<unsigned char>(p[1]));
+      sink.Put(JsonStringChar(static_cast<unsigned char>(p[1])).view());
       p += 2;
     } else {
-      WriteControl(sink, c);
+      sink.Put(JsonStringChar(c).view());
       ++p;
     }
     run = p;
   }
 }
 
-bool IsJsonNumber(std::string_view token) {
+JsonNumber ReadJsonNumber(std::string_view token) {
   std::size_t i = 0;
   const std::size_t n = token.size();
   const auto digits = [&] {
@@ -282,24 +219,26 @@ bool IsJsonNumber(std::string_view token) {
   if (i < n && token[i] == '0') {
     ++i;
   } else if (!digits()) {
-    return false;
+    return JsonNumber::kInvalid;
   }
-  if (i < n && token[i] == '.') {
+  if (i == n) return JsonNumber::kInteger;
+  if (token[i] == '.') {
     ++i;
-    if (!digits()) return false;
+    if (!digits()) return JsonNumber::kInvalid;
   }
   if (i < n && (token[i] == 'e' || token[i] == 'E')) {
     ++i;
     if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
-    if (!digits()) return false;
+    if (!digits()) return JsonNumber::kInvalid;
   }
-  return i == n;
+  return i == n ? JsonNumber::kOther : JsonNumber::kInvalid;
 }
 
 void WriteJsonNumber(TextSink& sink, std::string_view token) {
   // An integer is written from its own digits, so ids beyond 2^53 (or beyond
   // 64 bits) keep every digit.
-  if (std::none_of(token.begin(), token.end(), [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+  if (WriteShortDecimal(sink, token)) return;
+  if (std::all_of(token.begin(), token.end(), [](char c) { return IsDigit(c) || c == '-'; })) {
     return sink.Put(token);
   }
   const char* end = token.data() + token.size();
@@ -308,7 +247,9 @@ void WriteJsonNumber(TextSink& sink, std::string_view token) {
 
   char text[400];  // "%f" of the largest double takes 316
   char* const limit = text + sizeof text;
-  const auto put = [&](const char* end) { sink.Put(std::string_view(text, static_cast<std::size_t>(end - text))); };
+  const auto put = [&](const char* end) {
+    sink.Put(std::string_view(text, static_cast<std::size_t>(end - text)));
+  };
   if (std::trunc(value) == value && value >= -0x1p63 && value < 0x1p63) {
     return put(std::to_chars(text, limit, static_cast<std::int64_t>(value)).ptr);
   }

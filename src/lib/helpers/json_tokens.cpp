@@ -1,10 +1,13 @@
 #include "lib/helpers/json_tokens.h"
 
 #include <simdjson.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <deque>
-#include <span>
 #include <string>
 
 #include "lib/helpers/json_text.h"
@@ -14,17 +17,84 @@ namespace {
 
 using simdjson::error_code;
 
+// Member names are told apart by a hash of their first and last eight bytes
+// (as a little-endian number, the bytes past a short name left out) and their
+// length; only names with equal hashes are compared in full. The name must be
+// followed by eight readable bytes.
+std::uint64_t NameHash(std::string_view name) {
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+  const auto word = [](const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+  };
+  std::uint64_t head = word(name.data()), tail = 0;
+  if (name.size() >= 8) {
+    tail = word(name.data() + name.size() - 8);
+  } else {
+    head &= (std::uint64_t{1} << (8 * name.size())) - 1;
+  }
+  return (head * kMix) ^ std::rotl(tail * kMix, 29) ^ (name.size() * 0xBF58476D1CE4E5B9ULL);
+}
+
+// Finds, in document order, the bytes that keep a string from being written
+// as it stands: a backslash (an escape), DEL, and the lead byte of a C1
+// control. Most documents hold few or none, so looking for each with memchr
+// spares scanning every string.
+class SpecialBytes {
+ public:
+  explicit SpecialBytes(std::string_view text) : text_(text) {}
+
+  // Whether text[begin, end) holds none. begin must not go back between calls.
+  bool NoneIn(std::size_t begin, std::size_t end) {
+    if (next_ < begin) Advance(begin);
+    return next_ >= end;
+  }
+
+ private:
+  std::size_t Find(char c, std::size_t from) const {
+    const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
+    return found == nullptr ? text_.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+  }
+
+  void Advance(std::size_t from) {
+    if (backslash_ < from) backslash_ = Find('\\', from);
+    if (del_ < from) del_ = Find('\x7F', from);
+    // 0xC2 also leads U+00A0-U+00BF, which are written as they stand. The
+    // byte after the document's last is padding, so reading it is safe.
+    if (c1_ < from) {
+      std::size_t at = Find('\xC2', from);
+      while (at < text_.size() && static_cast<unsigned char>(text_.data()[at + 1]) >= 0xA0) {
+        at = Find('\xC2', at + 1);
+      }
+      c1_ = at;
+    }
+    next_ = std::min({backslash_, del_, c1_});
+  }
+
+  std::string_view text_;
+  std::size_t backslash_ = 0, del_ = 0, c1_ = 0, next_ = 0;
+};
+
 // Proves the tokens one sound JSON value, since nothing may be printed from a
-// document that turns out broken further on, and notes the objects in which
-// a member name repeats.
+// document that turns out broken further on. On the way it marks the scalars
+// that print as they stand and plans the objects in which a name repeats.
 class Checker {
  public:
-  Checker(const JsonTokens& tokens, std::vector<std::size_t>& repeating)
-      : tokens_(tokens), repeating_(repeating) {}
+  Checker(const JsonTokens& tokens, std::vector<std::uint64_t>& verbatim,
+          std::vector<JsonTokens::Repeating>& repeating, std::vector<JsonTokens::Member>& members)
+      : tokens_(tokens),
+        verbatim_(verbatim),
+        repeating_(repeating),
+        members_(members),
+        document_(tokens.text().data()),
+        specials_(tokens.text()) {}
 
   error_code Run(JsonTopLevel accept) {
     const std::size_t n = tokens_.size();
-    if (accept == JsonTopLevel::kObjectOrNull && tokens_.Kind(0) != '{' && tokens_.Kind(0) != 'n') {
+    const char top = tokens_.Kind(0);
+    if (accept == JsonTopLevel::kObjectOrNull && top != '{' && top != 'n') {
       return simdjson::INCORRECT_TYPE;
     }
     std::size_t i = 0;
@@ -40,11 +110,10 @@ class Checker {
           continue;
         }
         if (open_.size() == kMaxJsonDepth) return simdjson::DEPTH_ERROR;
-        open_.push_back({c == '{', i, names_.size()});
+        open_.push_back({c == '{', i, names_.size(), decoded_.size()});
         ++i;
         if (i < n && tokens_.Kind(i) == (c == '{' ? '}' : ']')) {
-          ++i;
-          Close();
+          Close(++i);
           want_value = false;
         } else if (c == '{') {
           if (auto error = Member(i)) return error;
@@ -61,7 +130,7 @@ class Checker {
           if (auto error = Member(i)) return error;
         }
       } else if (c == (object ? '}' : ']')) {
-        Close();
+        Close(i);
       } else {
         return simdjson::TAPE_ERROR;
       }
@@ -72,34 +141,59 @@ class Checker {
   struct Open {
     bool object;
     std::size_t token;
-    std::size_t first_name;  // in names_
+    std::size_t first_name;     // in names_
+    std::size_t first_decoded;  // in decoded_
   };
+  struct Name {
+    std::uint64_t hash;
+    std::string_view text;  // decoded
+    std::uint32_t token;
+  };
+
+  void MarkVerbatim(std::size_t i) { verbatim_[i / 64] |= std::uint64_t{1} << (i % 64); }
 
   // A member's name and colon, from token i on.
   error_code Member(std::size_t& i) {
-    for (const char expected : {'"', ':'}) {
-      if (i + (expected == ':') == tokens_.size()) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
-      if (tokens_.Kind(i + (expected == ':')) != expected) return simdjson::TAPE_ERROR;
-    }
-    const char* body = tokens_.Start(i) + 1;
-    const char* end = SkipJsonString(body);
-    if (end == nullptr) return simdjson::STRING_ERROR;
-    const std::string_view raw(body, static_cast<std::size_t>(end - 1 - body));
+    if (i == tokens_.size()) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+    if (tokens_.Kind(i) != '"') return simdjson::TAPE_ERROR;
+    if (i + 1 == tokens_.size()) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+    if (tokens_.Kind(i + 1) != ':') return simdjson::TAPE_ERROR;
+    const std::string_view token = tokens_.Scalar(i);
+    if (auto error = String(i, token)) return error;
+    std::string_view text = token.substr(1, token.size() - 2);
     // Names are compared as decoded, so "a" and "\u0061" are one name.
-    if (std::find(raw.begin(), raw.end(), '\\') == raw.end()) {
-      names_.push_back(raw);
-    } else {
-      names_.push_back(decoded_.emplace_back(DecodeJsonString(body)));
+    if (!tokens_.Verbatim(i) && text.find('\\') != std::string_view::npos) {
+      std::string& decoded = decoded_.emplace_back(DecodeJsonString(token.data() + 1));
+      const std::size_t size = decoded.size();
+      decoded.append(8, '\0');  // read by NameHash, outside the name
+      text = std::string_view(decoded).substr(0, size);
     }
+    names_.push_back({NameHash(text), text, static_cast<std::uint32_t>(i)});
     i += 2;
     return simdjson::SUCCESS;
   }
 
-  error_code Scalar(std::size_t i) const {
+  // The string token i, quotes included. Control characters in strings are
+  // refused by simdjson's first stage already, so only a string that holds
+  // a special byte needs a closer look.
+  error_code String(std::size_t i, std::string_view token) {
+    const auto begin = static_cast<std::size_t>(token.data() + 1 - document_);
+    if (!specials_.NoneIn(begin, begin + token.size() - 2)) return CheckEscapes(token);
+    MarkVerbatim(i);
+    return simdjson::SUCCESS;
+  }
+
+  static error_code CheckEscapes(std::string_view token) {
+    bool plain = false;
+    return SkipJsonString(token.data() + 1, plain) != nullptr ? simdjson::SUCCESS
+                                                              : simdjson::STRING_ERROR;
+  }
+
+  error_code Scalar(std::size_t i) {
     const std::string_view token = tokens_.Scalar(i);
     switch (token.front()) {
       case '"':
-        return SkipJsonString(token.data() + 1) != nullptr ? simdjson::SUCCESS : simdjson::STRING_ERROR;
+        return String(i, token);
       case 't':
         return token == "true" ? simdjson::SUCCESS : simdjson::T_ATOM_ERROR;
       case 'f':
@@ -108,42 +202,106 @@ class Checker {
         return token == "null" ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
       case '-':
       case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
-        return IsJsonNumber(token) ? simdjson::SUCCESS : simdjson::NUMBER_ERROR;
+        switch (ReadJsonNumber(token)) {
+          case JsonNumber::kInvalid: return simdjson::NUMBER_ERROR;
+          case JsonNumber::kInteger: MarkVerbatim(i); break;
+          case JsonNumber::kOther: break;
+        }
+        return simdjson::SUCCESS;
       default:
         return simdjson::TAPE_ERROR;
     }
   }
 
-  void Close() {
+  // Closes the innermost container; end is the token after its bracket.
+  void Close(std::size_t end) {
     const Open& open = open_.back();
     if (open.object) {
-      if (RepeatsName(std::span(names_).subspan(open.first_name))) repeating_.push_back(open.token);
+      const std::span<const Name> names = std::span(names_).subspan(open.first_name);
+      if (RepeatsName(names)) Plan(open.token, end, names);
       names_.resize(open.first_name);
+      decoded_.resize(open.first_decoded);
     }
     open_.pop_back();
   }
 
-  bool RepeatsName(std::span<const std::string_view> names) {
+  bool RepeatsName(std::span<const Name> names) {
     if (names.size() <= 16) {
       for (std::size_t i = 1; i < names.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-          if (names[i].size() == names[j].size() && names[i] == names[j]) return true;
+          if (names[i].hash == names[j].hash && names[i].text == names[j].text) return true;
         }
       }
       return false;
     }
-    sorted_.assign(names.begin(), names.end());
-    std::sort(sorted_.begin(), sorted_.end());
-    return std::adjacent_find(sorted_.begin(), sorted_.end()) != sorted_.end();
+    Sort(names);
+    for (std::size_t k = 1; k < order_.size(); ++k) {
+      if (Same(names, order_[k - 1], order_[k])) return true;
+    }
+    return false;
+  }
+
+  // order_ becomes the positions of names sorted by hash, then text, then
+  // position, so equal names lie together, first appearance first.
+  void Sort(std::span<const Name> names) {
+    order_.resize(names.size());
+    for (std::uint32_t k = 0; k < order_.size(); ++k) order_[k] = k;
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+      if (names[a].hash != names[b].hash) return names[a].hash < names[b].hash;
+      if (const int c = names[a].text.compare(names[b].text)) return c < 0;
+      return a < b;
+    });
+  }
+
+  static bool Same(std::span<const Name> names, std::uint32_t a, std::uint32_t b) {
+    return names[a].hash == names[b].hash && names[a].text == names[b].text;
+  }
+
+  // Each name once, at its first appearance, with the value of its last.
+  void Plan(std::size_t open, std::size_t end, std::span<const Name> names) {
+    Sort(names);
+    winner_.assign(names.size(), 0);  // position + 1 of the value printed there
+    for (std::size_t k = 0; k < order_.size();) {
+      std::size_t last = k;
+      while (last + 1 < order_.size() && Same(names, order_[k], order_[last + 1])) ++last;
+      winner_[order_[k]] = order_[last] + 1;
+      k = last + 1;
+    }
+    const std::size_t first = members_.size();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (winner_[k] != 0) members_.push_back({names[k].token, names[winner_[k] - 1].token + 2});
+    }
+    repeating_.push_back({open, end, first, members_.size() - first});
   }
 
   const JsonTokens& tokens_;
-  std::vector<std::size_t>& repeating_;
+  std::vector<std::uint64_t>& verbatim_;
+  std::vector<JsonTokens::Repeating>& repeating_;
+  std::vector<JsonTokens::Member>& members_;
+  const char* document_;
+  SpecialBytes specials_;
   std::vector<Open> open_;
-  std::vector<std::string_view> names_;  // of the open objects, innermost last
-  std::deque<std::string> decoded_;      // names that held escapes; a deque keeps them in place
-  std::vector<std::string_view> sorted_;
+  std::vector<Name> names_;          // of the open objects, innermost last
+  std::deque<std::string> decoded_;  // names that held escapes; a deque keeps them in place
+  std::vector<std::uint32_t> order_;
+  std::vector<std::uint32_t> winner_;
 };
+
+// The structural index takes four bytes per byte of document; most of it is
+// written once, in order. Huge pages spare a page fault per 4 KB of it.
+void AdviseHugePages(const void* start, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::size_t kWorthIt = std::size_t{4} << 20;
+  if (bytes < kWorthIt) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) / page * page;
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only advice
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
 
 }  // namespace
 
@@ -154,46 +312,36 @@ const char* JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
   text_ = text;
   count_ = 0;
   repeating_.clear();
+  members_.clear();
   // simdjson's own walkers cost either a tape larger than the document (DOM)
   // or, for this walk, three times what a plain loop over the index does
   // (On-Demand); its first stage alone gives all that the printer needs.
   auto code = simdjson::get_active_implementation()->create_dom_parser_implementation(
       text.size(), kMaxJsonDepth, indexer_);
   if (!code) {
+    AdviseHugePages(indexer_->structural_indexes.get(), text.size() * sizeof(std::uint32_t));
     code = indexer_->stage1(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
                             simdjson::stage1_mode::regular);
   }
   if (!code) {
     at_ = indexer_->structural_indexes.get();
     count_ = indexer_->n_structural_indexes;
-    code = Checker(*this, repeating_).Run(accept);
+    // The index has room past its last entry (at least len + 2 entries).
+    indexer_->structural_indexes[count_] = static_cast<std::uint32_t>(text.size());
+    verbatim_.assign(count_ / 64 + 1, 0);
+    code = Checker(*this, verbatim_, repeating_, members_).Run(accept);
   }
   if (code) return simdjson::error_message(code);
-  std::sort(repeating_.begin(), repeating_.end());
+  std::sort(repeating_.begin(), repeating_.end(),
+            [](const Repeating& a, const Repeating& b) { return a.open < b.open; });
   return nullptr;
 }
 
-std::string_view JsonTokens::Scalar(std::size_t i) const {
-  std::size_t end = i + 1 < count_ ? at_[i + 1] : text_.size();
-  while (end > at_[i] && (text_[end - 1] == ' ' || text_[end - 1] == '\n' || text_[end - 1] == '\r' ||
-                          text_[end - 1] == '\t')) {
-    --end;
-  }
-  return text_.substr(at_[i], end - at_[i]);
-}
-
-std::size_t JsonTokens::SkipValue(std::size_t i) const {
-  std::size_t depth = 0;
-  do {
-    const char c = Kind(i++);
-    if (c == '{' || c == '[') ++depth;
-    if (c == '}' || c == ']') --depth;
-  } while (depth > 0);
-  return i;
-}
-
-bool JsonTokens::RepeatsName(std::size_t i) const {
-  return !repeating_.empty() && std::binary_search(repeating_.begin(), repeating_.end(), i);
+const JsonTokens::Repeating* JsonTokens::Repeats(std::size_t i) const {
+  if (repeating_.empty()) return nullptr;
+  const auto found = std::lower_bound(repeating_.begin(), repeating_.end(), i,
+                                      [](const Repeating& r, std::size_t open) { return r.open < open; });
+  return found != repeating_.end() && found->open == i ? &*found : nullptr;
 }
 
 }  // namespace sn

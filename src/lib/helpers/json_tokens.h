@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,19 @@ inline constexpr std::size_t kMaxJsonDepth = 1024;
 // opening quote of a string, or the first character of another scalar.
 class JsonTokens {
  public:
+  // An object in which a member name repeats: each name is printed once,
+  // where it first appears, with the value of its last appearance.
+  struct Member {
+    std::uint32_t name;   // the token of the name's first appearance
+    std::uint32_t value;  // the first token of the value that wins
+  };
+  struct Repeating {
+    std::size_t open;      // the token of its "{"
+    std::size_t end;       // the token after its "}"
+    std::size_t first;     // its members, in members_
+    std::size_t count;
+  };
+
   JsonTokens();
   JsonTokens(const JsonTokens&) = delete;
   JsonTokens& operator=(const JsonTokens&) = delete;
@@ -37,22 +51,37 @@ class JsonTokens {
   const char* Read(std::string_view text, JsonTopLevel accept);
 
   std::size_t size() const { return count_; }
+  std::string_view text() const { return text_; }
   // The first character of token i.
   char Kind(std::size_t i) const { return text_[at_[i]]; }
   const char* Start(std::size_t i) const { return text_.data() + at_[i]; }
-  // The text of a scalar token, blanks after it left out.
-  std::string_view Scalar(std::size_t i) const;
-  // The token just past the value that starts at token i.
-  std::size_t SkipValue(std::size_t i) const;
-  // Whether the object that opens at token i repeats a member name.
-  bool RepeatsName(std::size_t i) const;
+  // The text of a scalar token, blanks after it left out; a string with its
+  // quotes.
+  std::string_view Scalar(std::size_t i) const {
+    const char* begin = Start(i);
+    const char* end = text_.data() + at_[i + 1];  // a sentinel follows the last token
+    while (IsBlank(end[-1])) --end;
+    return {begin, static_cast<std::size_t>(end - begin)};
+  }
+  // Whether the string or number at token i is written exactly as it stands:
+  // a string with nothing to escape or unescape, an integer.
+  bool Verbatim(std::size_t i) const { return (verbatim_[i / 64] >> (i % 64)) & 1; }
+  // The object that opens at token i when a member name repeats in it.
+  const Repeating* Repeats(std::size_t i) const;
+  std::span<const Member> Members(const Repeating& object) const {
+    return std::span(members_).subspan(object.first, object.count);
+  }
 
  private:
+  static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
   std::unique_ptr<simdjson::internal::dom_parser_implementation> indexer_;
   std::string_view text_;
   const std::uint32_t* at_ = nullptr;
   std::size_t count_ = 0;
-  std::vector<std::size_t> repeating_;  // opening tokens, ascending
+  std::vector<std::uint64_t> verbatim_;  // one bit per token
+  std::vector<Repeating> repeating_;     // ascending by open
+  std::vector<Member> members_;
 };
 
 }  // namespace sn

@@ -1,96 +1,175 @@
 #include "lib/sonaris/client.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <thread>
 
-#include "lib/helpers/fatal.h"
 #include "lib/helpers/json_printer.h"
-#include "lib/helpers/truncate.h"
-#include "lib/sonaris/http.h"
-#include "lib/sonaris/settings.h"
+#include "lib/sonaris/retry_after.h"
+#include "lib/sonaris/token.h"
+#include "lib/text/terminal.h"
 
 namespace sn {
 namespace {
 
-void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+using std::chrono::milliseconds;
 
-// Header lines and reason phrases come from the server as they are: control
-// characters are shown escaped so that they cannot drive the terminal.
-std::string printable(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      out += "\\u00";
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0x0F]);
+// A longer Retry-After ends the retries: waiting that long is not what a
+// command line is for.
+constexpr milliseconds kMaxRetryAfter{60'000};
+
+// What one APIGetRequest has learnt so far.
+struct Run {
+  ClientContext& ctx;
+  std::string url;  // with its query string
+  // The last exchange that answered a status other than 200 and no token.
+  std::optional<TokenExchange> refused;
+
+  void Sleep(milliseconds pause) const {
+    if (ctx.sleep) {
+      ctx.sleep(pause);
     } else {
-      out.push_back(c);
+      std::this_thread::sleep_for(pause);
     }
   }
-  return out;
+
+  [[nodiscard]] Status Exchange() {
+    Result<TokenExchange> exchange = FetchNewAccessToken(ctx);
+    if (!exchange) return exchange.error();
+    if (exchange->status != 200 && !exchange->took_token) refused = std::move(*exchange);
+    return Success();
+  }
+
+  // A held token that cannot be sent counts as none.
+  [[nodiscard]] Status EnsureAccessToken() {
+    if (!ctx.api.AccessToken.empty() && CheckSendableToken(ctx.api.AccessToken)) return Success();
+    ctx.api.AccessToken.clear();
+    return Exchange();
+  }
+
+  [[nodiscard]] Result<HttpResponse> Get() const {
+    if (Status valid = CheckUrl(url); !valid) return valid.error();
+    const std::string& token = ctx.api.AccessToken;
+    HttpRequest request{.url = url, .headers = {"Authorization: Bearer " + token}};
+    if (ctx.debug) {
+      ctx.out << "HTTP GET " << url << "\n";
+      if (ctx.verbose) {
+        ctx.out << "Request Headers:\n↳ Authorization: Bearer " << ShownToken(token) << "\n\n";
+      }
+    }
+    return ctx.transport.Send(request);
+  }
+
+  // The pause a 429 or 503 answer asks for, if it asks for one.
+  std::optional<milliseconds> RequestedPause(const HttpResponse& response) const {
+    if (response.status != 429 && response.status != 503) return std::nullopt;
+    const std::optional<std::string_view> value = FindHeader(response, "Retry-After");
+    if (!value) return std::nullopt;
+    return ParseRetryAfter(*value, ctx.now ? ctx.now() : std::chrono::system_clock::now());
+  }
+};
+
+std::string retriesText(long long retries) {
+  return std::to_string(retries) + (retries == 1 ? " retry" : " retries");
 }
 
-HttpResponse httpDoRequest(const std::string& url, const QueryMap* query) {
-  HttpRequest request{.url = query != nullptr ? WithQuery(url, *query) : url,
-                      .headers = {"Authorization: Bearer " + ApiConfig.AccessToken}};
-  if (auto problem = CheckUrl(request.url)) Fatal(*problem);
-  if (Debug) {
-    print("HTTP GET " + request.url + "\n");
-    if (Verbose) {
-      print("Request Headers:\n↳ Authorization: Bearer " + TruncateMiddle(ApiConfig.AccessToken) +
-            "\n\n");
-    }
+// The one place that knows the printer's interface.
+Status printAnswer(ClientContext& ctx, std::string& body) {
+  // A debug line that could not be written is tried again with the answer,
+  // so that the cause the printer reports is the one of this failure.
+  ctx.out.clear();
+  const PrintResult printed = WriteJson(body, ctx.out, JsonTopLevel::kObjectOrNull, ctx.color);
+  switch (printed.kind()) {
+    case PrintResult::Kind::kPrinted:
+      return Success();
+    case PrintResult::Kind::kUndecodable:
+      return Error{"Error decoding JSON: " + printed.message()};
+    case PrintResult::Kind::kWriteFailed:
+      // A reader that went away wants no more output, and no complaint either.
+      if (printed.ReaderGone()) return Success();
+      return Error{"Error writing output: " + printed.message()};
   }
-  HttpResponse response;
-  if (auto problem = HttpSend(request, response)) Fatal(*problem);
-  return response;
+  return Error{"Error writing output"};
 }
 
-void apiGet(const std::string& path, const QueryMap* query) {
-  GetAccessToken();
-  const std::string url = ApiConfig.ApiHost + path;
-  HttpResponse response = httpDoRequest(url, query);
-  for (long long retry = 1; response.status != 200 && retry <= RetriesMax; ++retry) {
-    if (Debug) {
-      print("HTTP response code: " + std::to_string(response.status) + " " +
-            printable(response.status_text) + "\n");
+void printHeaders(ClientContext& ctx, const HttpResponse& response) {
+  std::string lines = "Response Headers:\n";
+  for (const auto& [name, value] : response.headers) {
+    lines += "↳ " + TerminalSafe(name) + ": " + TerminalSafe(value) + "\n";
+  }
+  ctx.out << lines << "\n";
+}
+
+// The lines that say why a run whose last answer was not 200 failed; more
+// (why the answer could not be shown) may follow.
+std::string failureLines(const Run& run, const HttpResponse& response, long long retries) {
+  std::string lines = "Request failed with HTTP " + TerminalSafe(response.status_text) + " after " +
+                      retriesText(retries) + ": GET " + TerminalSafe(run.url);
+  if (run.refused) {
+    lines += "\nToken exchange failed with HTTP " + TerminalSafe(run.refused->status_text) +
+             ": POST " + TerminalSafe(run.refused->url) + "; check refresh_token in " +
+             TerminalSafe(run.ctx.config_path) + " or --refresh_token";
+  }
+  return lines;
+}
+
+Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& query) {
+  Run run{.ctx = ctx, .url = WithQuery(ctx.api.ApiHost + path, query)};
+  if (Status held = run.EnsureAccessToken(); !held) return held;
+  Result<HttpResponse> response = run.Get();
+  if (!response) return response.error();
+
+  long long retries = 0;
+  while (response->status != 200 && retries < ctx.retries_max) {
+    if (ctx.debug) {
+      ctx.out << "HTTP response code: " << response->status << " "
+              << TerminalSafe(response->status_text) << "\n";
     }
-    FetchNewAccessToken();
-    response = httpDoRequest(url, query);
-    if (Debug) {
-      print("HTTP response code (retry " + std::to_string(retry) + "): " +
-            std::to_string(response.status) + " (" + printable(response.status_text) + ")\n\n");
+    if (const std::optional<milliseconds> pause = run.RequestedPause(*response)) {
+      if (*pause > kMaxRetryAfter) {
+        if (ctx.debug) {
+          ctx.out << "↳ Not retrying: Retry-After asks for a pause of " << pause->count()
+                  << " ms, longer than " << kMaxRetryAfter.count() << " ms\n";
+        }
+        break;
+      }
+      if (ctx.debug) {
+        ctx.out << "↳ Waiting " << pause->count() << " ms before retry " << retries + 1
+                << ", as Retry-After asks\n";
+      }
+      run.Sleep(*pause);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(RetriesDelayMs));
+    response = HttpResponse{};  // frees the body before the next one arrives
+    if (Status exchanged = run.Exchange(); !exchanged) return exchanged;
+    response = run.Get();
+    if (!response) return response.error();
+    ++retries;
+    if (ctx.debug) {
+      ctx.out << "HTTP response code (retry " << retries << "): " << response->status << " ("
+              << TerminalSafe(response->status_text) << ")\n\n";
+    }
+    run.Sleep(milliseconds(ctx.retries_delay_ms));
   }
 
-  if (!response.body_error.empty()) Fatal("Error reading response body: " + response.body_error);
-  if (Debug && Verbose) {
-    std::string lines = "Response Headers:\n";
-    for (const auto& [name, value] : response.headers) {
-      lines += "↳ " + printable(name) + ": " + printable(value) + "\n";
-    }
-    print(lines + "\n");
+  const bool failed = response->status != 200;
+  std::string failure = failed ? failureLines(run, *response, retries) + "\n" : "";
+  if (response->body_error) {
+    return Error{failure + "Error reading response body: " + *response->body_error};
   }
-  std::fflush(stdout);
-  std::string error;
-  if (!PrintJsonObject(response.body, error)) Fatal("Error decoding JSON: " + error);
-  if (response.status != 200) {
-    // The answer is shown like any other, but a script must see the failure.
-    std::fflush(stdout);
-    std::exit(1);
-  }
+  if (ctx.debug && ctx.verbose) printHeaders(ctx, *response);
+  Status printed = printAnswer(ctx, response->body);
+  if (!failed) return printed;
+  if (!printed) failure += printed.error().message;
+  if (failure.ends_with('\n')) failure.pop_back();
+  return Error{failure, 1};
 }
 
 }  // namespace
 
-void APIGetRequest(const std::string& path) { apiGet(path, nullptr); }
-
-void APIGetRequest(const std::string& path, const QueryMap& query) { apiGet(path, &query); }
+Status APIGetRequest(ClientContext& ctx, const std::string& path, const QueryMap& query) {
+  Status status = getAndPrint(ctx, path, query);
+  ctx.out.flush();  // before the caller writes any message to the other stream
+  return status;
+}
 
 }  // namespace sn

@@ -1,12 +1,16 @@
-// One libcurl handle per run, shared by the token exchange and every GET so that
-// retries go out on the connection that is already open.
+// The HTTP requests of the API client, behind an interface so that the retry
+// loop and the token exchange can run against a scripted transport in tests.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "lib/result.h"
 
 namespace sn {
 
@@ -16,7 +20,7 @@ struct HttpResponse {
   std::vector<std::pair<std::string, std::string>> headers;  // arrival order
   std::string body;
   // Set when the answer's headers arrived but its body could not be read whole.
-  std::string body_error;
+  std::optional<std::string> body_error;
 };
 
 struct HttpRequest {
@@ -25,14 +29,47 @@ struct HttpRequest {
   std::optional<std::string> body;    // a POST when present, else a GET
 };
 
-// The parser's complaint about url, or nothing when it can be requested.
-std::optional<std::string> CheckUrl(const std::string& url);
+// The most of a decoded answer body that is read; an answer that goes on
+// (a compression bomb, an endless chunked stream) fails with body_error.
+inline constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
+// The body_error of such an answer.
+std::string BodyLimitMessage(std::size_t limit);
 
-// Sends request and reads the answer whole. Returns the error text when no
-// answer arrived (connection, name lookup, TLS, redirects and the like).
-std::optional<std::string> HttpSend(const HttpRequest& request, HttpResponse& response);
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  // Sends request and reads the answer whole. An Error when no answer arrived
+  // (connection, name lookup, TLS, redirects and the like).
+  [[nodiscard]] virtual Result<HttpResponse> Send(const HttpRequest& request) = 0;
+};
+
+// libcurl, with one handle for the whole run so that the token exchange, the
+// GET and its retries go out on the connection that is already open.
+// libcurl is started on the first request only, so help and error paths never
+// start it. A GET follows redirects over http and https (custom headers such
+// as Authorization only within the first origin); a POST follows none.
+class CurlTransport final : public Transport {
+ public:
+  explicit CurlTransport(std::size_t max_body = kMaxBodyBytes);
+  ~CurlTransport() override;
+  CurlTransport(const CurlTransport&) = delete;
+  CurlTransport& operator=(const CurlTransport&) = delete;
+
+  [[nodiscard]] Result<HttpResponse> Send(const HttpRequest& request) override;
+
+ private:
+  struct Session;
+  std::unique_ptr<Session> session_;
+  std::size_t max_body_;
+};
+
+// Whether url can be requested; the Error holds the URL parser's complaint.
+[[nodiscard]] Status CheckUrl(const std::string& url);
 
 // The standard reason phrase of a status code, "" for an unknown one.
 std::string_view ReasonPhrase(long status);
+
+// The first value of the header called name (any case), if the answer has one.
+std::optional<std::string_view> FindHeader(const HttpResponse& response, std::string_view name);
 
 }  // namespace sn

@@ -5,19 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "lib/sonaris/percent.h"
+#include "lib/text/hex.h"
+#include "lib/text/percent.h"
 
 namespace sn {
 namespace {
 
 using Pair = std::pair<std::string, std::string>;
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 std::optional<std::string> unescapeComponent(std::string_view text) {
   std::string out;
@@ -28,10 +22,9 @@ std::optional<std::string> unescapeComponent(std::string_view text) {
       out.push_back(text[i]);
     } else {
       if (i + 2 >= text.size()) return std::nullopt;
-      const int high = hexValue(text[i + 1]);
-      const int low = hexValue(text[i + 2]);
-      if (high < 0 || low < 0) return std::nullopt;
-      out.push_back(static_cast<char>(high * 16 + low));
+      const long byte = HexValue(text.substr(i + 1, 2));
+      if (byte < 0) return std::nullopt;
+      out.push_back(static_cast<char>(byte));
       i += 2;
     }
   }

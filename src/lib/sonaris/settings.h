@@ -1,5 +1,6 @@
-// Process-wide settings: written during start-up by the configuration loader
-// and the global flags, and by the token exchange; read by the API client.
+// The process-wide settings: filled during start-up by the configuration
+// loader and the global flags. The program's top builds the API client's
+// context from them; the client itself reads only that context.
 #pragma once
 
 #include <string>
@@ -7,9 +8,9 @@
 namespace sn {
 
 struct ApiSettings {
-  std::string ApiHost;       // scheme and host, no trailing slash
+  std::string ApiHost;  // an http(s) origin, maybe with a path prefix, no trailing slash
   std::string RefreshToken;
-  std::string AccessToken;
+  std::string AccessToken;  // replaced by the token exchange
 };
 
 extern ApiSettings ApiConfig;
@@ -17,8 +18,5 @@ extern long long RetriesMax;
 extern long long RetriesDelayMs;
 extern bool Debug;
 extern bool Verbose;
-
-// Stores a new access token in the configuration file; a failed write is ignored.
-void SaveAccessToken(const std::string& token);
 
 }  // namespace sn

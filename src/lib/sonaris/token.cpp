@@ -1,96 +1,109 @@
+#include "lib/sonaris/token.h"
+
 #include <simdjson.h>
 
 #include <cstdio>
-#include <string>
-#include <string_view>
+#include <optional>
 
-#include "lib/helpers/fatal.h"
 #include "lib/helpers/truncate.h"
-#include "lib/sonaris/client.h"
 #include "lib/sonaris/endpoints.h"
-#include "lib/sonaris/http.h"
-#include "lib/sonaris/settings.h"
+#include "lib/text/escape.h"
+#include "lib/text/terminal.h"
 
 namespace sn {
 namespace {
 
-void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 // {"refreshtoken":"..."} with the token as a JSON string, whatever it holds.
 std::string exchangeBody(std::string_view token) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string body = R"({"refreshtoken":")";
-  for (const char c : token) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      body.push_back('\\');
-      body.push_back(c);
-    } else if (c == '\n') {
-      body += "\\n";
-    } else if (c == '\r') {
-      body += "\\r";
-    } else if (c == '\t') {
-      body += "\\t";
-    } else if (byte < 0x20) {
-      body += "\\u00";
-      body.push_back(kHex[byte >> 4]);
-      body.push_back(kHex[byte & 0x0F]);
-    } else {
-      body.push_back(c);
-    }
-  }
-  body += "\"}";
-  return body;
+  return R"({"refreshtoken":")" + JsonEscape(token) + "\"}";
 }
 
 // The answer's "token" member when it is a JSON string. Any other member, a
-// null answer or a token of another kind leaves the held token as it is.
-std::optional<std::string> tokenFrom(const std::string& answer) {
+// null answer or a token of another kind gives none.
+Result<std::optional<std::string>> tokenFrom(const std::string& answer) {
   simdjson::dom::parser parser;
   simdjson::dom::element document;
-  if (const auto error = parser.parse(answer).get(document)) Fatal(simdjson::error_message(error));
-  if (document.is_null()) return std::nullopt;
+  if (const auto error = parser.parse(answer).get(document)) {
+    return Error{simdjson::error_message(error)};
+  }
+  if (document.is_null()) return std::optional<std::string>();
   simdjson::dom::object object;
-  if (document.get_object().get(object)) Fatal("the token answer is not a JSON object");
+  if (document.get_object().get(object)) return Error{"the token answer is not a JSON object"};
   std::optional<simdjson::dom::element> token;
   for (const auto field : object) {
     if (field.key == "token") token = field.value;  // a repeated member counts with its last value
   }
   std::string_view text;
-  if (!token || token->get_string().get(text)) return std::nullopt;
-  return std::string(text);
+  if (!token || token->get_string().get(text)) return std::optional<std::string>();
+  return std::optional<std::string>(text);
+}
+
+// Makes token the access token and keeps it, unless it cannot be sent.
+void take(ClientContext& ctx, std::string token, TokenExchange& exchange) {
+  if (Status sendable = CheckSendableToken(token); !sendable) {
+    ctx.out.flush();  // keeps the order of lines when both streams go to one terminal
+    if (ctx.log) ctx.log("Refused the access token from the service: " + sendable.error().message);
+    return;
+  }
+  ctx.api.AccessToken = std::move(token);
+  exchange.took_token = true;
+  // The token serves this run even when it cannot be kept.
+  const Result<bool> saved =
+      ctx.save_access_token ? ctx.save_access_token(ctx.api.AccessToken) : Result<bool>(false);
+  if (ctx.debug && saved.ok() && *saved) {
+    ctx.out << "↳ Saved new access token to config: " << ShownToken(ctx.api.AccessToken) << "\n\n";
+  }
 }
 
 }  // namespace
 
-void GetAccessToken() {
-  if (ApiConfig.AccessToken.empty()) ApiConfig.AccessToken = FetchNewAccessToken();
-}
-
-std::string FetchNewAccessToken() {
-  if (ApiConfig.RefreshToken.empty()) {
-    print("ERROR: RefreshToken is not set in config file or provided as a flag. Please set one.\n");
-  } else if (Debug) {
-    print("↳ Using RefreshToken: " + TruncateMiddle(ApiConfig.RefreshToken) + "\n");
+Result<TokenExchange> FetchNewAccessToken(ClientContext& ctx) {
+  if (ctx.api.RefreshToken.empty()) {
+    ctx.out << "ERROR: RefreshToken is not set in config file or provided as a flag. Please set one.\n";
+  } else if (ctx.debug) {
+    ctx.out << "↳ Using RefreshToken: " << ShownToken(ctx.api.RefreshToken) << "\n";
   }
   HttpRequest request{
-      .url = ApiConfig.ApiHost + std::string(EndpointPath("token")),
+      .url = ctx.api.ApiHost + std::string(endpoints::kToken.path),
       .headers = {"Content-Type: application/json"},
-      .body = exchangeBody(ApiConfig.RefreshToken),
+      .body = exchangeBody(ctx.api.RefreshToken),
   };
-  if (Debug) print("↳ Fetching new access token\n");
+  if (ctx.debug) ctx.out << "↳ Fetching new access token\n";
 
-  if (auto problem = CheckUrl(request.url)) Fatal("An Error Occured " + *problem);
-  HttpResponse response;
-  if (auto problem = HttpSend(request, response)) Fatal("An Error Occured " + *problem);
-  if (!response.body_error.empty()) Fatal(response.body_error);
-
-  if (auto token = tokenFrom(response.body)) {
-    ApiConfig.AccessToken = *token;
-    SaveAccessToken(*token);
-    if (Debug) print("↳ Saved new access token to config: " + TruncateMiddle(*token) + "\n\n");
+  if (Status valid = CheckUrl(request.url); !valid) {
+    return Error{"An Error Occured " + valid.error().message};
   }
-  return ApiConfig.AccessToken;
+  Result<HttpResponse> response = ctx.transport.Send(request);
+  if (!response) return Error{"An Error Occured " + response.error().message};
+  TokenExchange exchange{.url = request.url,
+                         .status = response->status,
+                         .status_text = response->status_text};
+  if (ctx.debug && response->status != 200) {
+    ctx.out << "↳ Token exchange answered HTTP " << TerminalSafe(response->status_text) << "\n";
+  }
+  if (response->body_error) return Error{*response->body_error};
+
+  Result<std::optional<std::string>> token = tokenFrom(response->body);
+  if (!token) return token.error();
+  if (*token) take(ctx, std::move(**token), exchange);
+  return exchange;
 }
+
+Status CheckSendableToken(std::string_view token) {
+  if (token.size() > kMaxTokenBytes) {
+    return Error{"it is longer than " + std::to_string(kMaxTokenBytes) + " bytes"};
+  }
+  for (const char c : token) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "U+%04X", byte);
+      return Error{std::string("it contains the control character ") + code};
+    }
+  }
+  return Success();
+}
+
+std::string ShownToken(std::string_view token) { return TerminalSafe(TruncateMiddle(token)); }
 
 }  // namespace sn

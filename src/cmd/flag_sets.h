@@ -1,0 +1,40 @@
+// Flags that several commands share, with their exact usage texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmd/leaf.h"
+
+namespace sn {
+
+// Standard date and paging flags, by flag and wording; all sent under their own names.
+LeafFlag StandardSince();
+LeafFlag StandardUntil();
+LeafFlag StandardLimit();
+LeafFlag StandardOffset();
+LeafFlag PagingOffset();
+LeafFlag StandardLatest();
+LeafFlag ChartingDate();
+
+// The eighteen playlist-type filter flags, each sent under its own name;
+// last_suffix is appended to the last usage text.
+std::vector<LeafFlag> PlaylistTypeFilters(std::string_view last_suffix = "");
+
+// Concatenates flag lists, so a record can write Flags({{...}, PlaylistTypeFilters()}).
+std::vector<LeafFlag> Flags(std::initializer_list<std::vector<LeafFlag>> parts);
+
+// A command group: "<name> [command] [flags]", and the records of its leaves.
+struct GroupSpec {
+  std::string name;
+  std::string short_help;
+  std::string long_help;
+  std::vector<LeafSpec> leaves;
+};
+
+// The group's command: shows its help when run without arguments, and does
+// nothing with a word that names no command.
+cli::Command NewGroupCommand(const GroupSpec& group, const CallSender& send);
+
+}  // namespace sn

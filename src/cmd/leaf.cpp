@@ -1,0 +1,185 @@
+#include "cmd/leaf.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace sn {
+
+LeafFlag LeafFlag::Default(std::string value) const {
+  LeafFlag flag = *this;
+  flag.default_value = std::move(value);
+  return flag;
+}
+
+LeafFlag LeafFlag::Required() const {
+  LeafFlag flag = *this;
+  flag.required = true;
+  return flag;
+}
+
+LeafFlag LeafFlag::HelpIfEmpty() const {
+  LeafFlag flag = *this;
+  flag.help = HelpRule::kIfEmpty;
+  return flag;
+}
+
+LeafFlag LeafFlag::HelpUnlessAnyGiven() const {
+  LeafFlag flag = *this;
+  flag.help = HelpRule::kUnlessAnyGiven;
+  return flag;
+}
+
+LeafFlag LeafFlag::As(std::string wire_name) const {
+  LeafFlag flag = *this;
+  flag.wire = std::move(wire_name);
+  return flag;
+}
+
+LeafFlag LeafFlag::AlsoQuery(std::string wire_name) const {
+  LeafFlag flag = *this;
+  flag.also_query = std::move(wire_name);
+  return flag;
+}
+
+LeafFlag LeafFlag::UsageSuffix(std::string_view suffix) const {
+  LeafFlag flag = *this;
+  flag.usage += suffix;
+  return flag;
+}
+
+LeafFlag Query(std::string name, std::string usage) {
+  std::string wire = name;
+  return {.name = std::move(name), .usage = std::move(usage), .role = Role::kQuery,
+          .wire = std::move(wire)};
+}
+
+LeafFlag Path(std::string name, std::string placeholder, std::string usage) {
+  return {.name = std::move(name), .usage = std::move(usage), .role = Role::kPath,
+          .wire = std::move(placeholder)};
+}
+
+LeafFlag List(std::string name, std::string wire_name, std::string usage) {
+  return {.name = std::move(name), .usage = std::move(usage), .role = Role::kList,
+          .wire = std::move(wire_name)};
+}
+
+LeafFlag Unsent(std::string name, std::string reason, std::string usage) {
+  return {.name = std::move(name), .usage = std::move(usage), .role = Role::kUnsent,
+          .wire = std::move(reason)};
+}
+
+LeafFlag ForHook(std::string name, std::string usage) {
+  return {.name = std::move(name), .usage = std::move(usage), .role = Role::kHook};
+}
+
+void LeafValues::Set(std::string_view name, std::string value, bool changed) {
+  values_.insert_or_assign(std::string(name), std::move(value));
+  if (changed) changed_.emplace(name);
+}
+
+const std::string& LeafValues::operator[](std::string_view name) const {
+  const auto found = values_.find(name);
+  if (found == values_.end()) throw std::out_of_range("no flag named " + std::string(name));
+  return found->second;
+}
+
+bool LeafValues::Changed(std::string_view name) const { return changed_.contains(name); }
+
+namespace {
+
+// The list-flag rule: split at every ",", keep empty pieces, send only when
+// the first piece is not empty.
+void AddList(QueryMap& query, const std::string& key, const std::string& value) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = value.find(',', start);
+    pieces.push_back(value.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (!pieces.front().empty()) query[key] = std::move(pieces);
+}
+
+}  // namespace
+
+bool WantsHelp(const LeafSpec& spec, const LeafValues& values, const cli::Args& args) {
+  if (!args.empty()) return false;
+  bool has_alternatives = false;
+  bool any_alternative_given = false;
+  for (const LeafFlag& flag : spec.flags) {
+    const bool empty = values[flag.name].empty();
+    if (flag.help == HelpRule::kIfEmpty && empty) return true;
+    if (flag.help == HelpRule::kUnlessAnyGiven) {
+      has_alternatives = true;
+      any_alternative_given = any_alternative_given || !empty;
+    }
+  }
+  return has_alternatives && !any_alternative_given;
+}
+
+ApiCall BuildCall(const LeafSpec& spec, const LeafValues& values) {
+  PathValues placeholders;
+  ApiCall call;
+  for (const LeafFlag& flag : spec.flags) {
+    const std::string& value = values[flag.name];
+    switch (flag.role) {
+      case Role::kPath:
+        placeholders.emplace_back(flag.wire, value);
+        if (!flag.also_query.empty() && !value.empty()) call.query[flag.also_query] = value;
+        break;
+      case Role::kQuery:
+        if (!value.empty()) call.query[flag.wire] = value;
+        break;
+      case Role::kList:
+        AddList(call.query, flag.wire, value);
+        break;
+      case Role::kUnsent:
+      case Role::kHook:
+        break;
+    }
+  }
+  placeholders.insert(placeholders.end(), spec.fixed_path.begin(), spec.fixed_path.end());
+  for (const auto& [key, value] : spec.fixed_query) call.query[key] = value;
+  call.path = FillPath(spec.endpoint.path, placeholders);
+  return call;
+}
+
+Plan PlanLeaf(const LeafSpec& spec, const LeafValues& values, const cli::Args& args) {
+  if (spec.hook) return spec.hook(spec, values, args);
+  if (WantsHelp(spec, values, args)) return ShowHelp{};
+  return BuildCall(spec, values);
+}
+
+cli::Command NewLeafCommand(const LeafSpec& spec, const CallSender& send) {
+  cli::Command cmd{.use = spec.use,
+                   .short_help = spec.short_help,
+                   .long_help = spec.long_help,
+                   .example = spec.example};
+  cmd.flags.set_sort(spec.sort_flags);
+  for (const LeafFlag& flag : spec.flags) {
+    cmd.flags.AddText(flag.name, flag.default_value, flag.usage).required = flag.required;
+  }
+  cmd.run = [spec, send](const cli::Invocation& inv) {
+    LeafValues values;
+    for (const LeafFlag& flag : spec.flags) {
+      const std::string* text = inv.flags.Text(flag.name);
+      values.Set(flag.name, text ? *text : flag.default_value, inv.flags.Changed(flag.name));
+    }
+    const Plan plan = PlanLeaf(spec, values, inv.args);
+    if (std::holds_alternative<ShowHelp>(plan)) return cli::Outcome::Help();
+    return send(std::get<ApiCall>(plan), inv);
+  };
+  return cmd;
+}
+
+std::string DocSentence(std::string_view anchor, std::string_view lead) {
+  std::string text(lead);
+  if (!text.empty()) text += "\n\n";
+  text += "Full API endpoint documentation at ";
+  text += kApiDocUrl;
+  text += anchor;
+  return text;
+}
+
+}  // namespace sn

@@ -1,0 +1,36 @@
+// The state of one run that the root's hooks and the leaf commands share: the
+// configuration store, and whether this run's tokens may be saved.
+#pragma once
+
+#include <optional>
+
+#include "cli/command.h"
+#include "cmd/leaf.h"
+#include "cmd/root/root.h"
+#include "lib/config/store.h"
+
+namespace sn {
+
+class RunState {
+ public:
+  explicit RunState(const Terminal& terminal) : terminal_(terminal) {}
+
+  // The start-up hook: loads or creates the configuration file.
+  cli::Outcome Initialize(const cli::Invocation& inv);
+  // The root's pre-run hook: a refresh token given on the command line
+  // serves this run only.
+  cli::Outcome ApplyRefreshTokenOverride(const cli::Invocation& inv);
+  // Sends a leaf command's request and shows the answer.
+  cli::Outcome Send(const ApiCall& call, const cli::Invocation& inv);
+
+ private:
+  [[nodiscard]] Result<bool> SaveAccessToken(const std::string& token);
+
+  const Terminal& terminal_;
+  std::optional<ConfigStore> store_;
+  // With --refresh_token the stored access token belongs to another account,
+  // and the one this run obtains must not replace it in the file.
+  bool tokens_for_this_run_only_ = false;
+};
+
+}  // namespace sn

@@ -1,0 +1,146 @@
+#include "lib/config/store.h"
+
+#include <yaml-cpp/emitter.h>
+
+#include <charconv>
+#include <set>
+
+#include "lib/config/atomic_write.h"
+#include "lib/config/file_io.h"
+#include "lib/config/file_lock.h"
+#include "lib/config/text_check.h"
+#include "lib/config/yaml_writer.h"
+
+namespace sn {
+
+namespace fs = std::filesystem;
+
+ConfigStore::ConfigStore(fs::path path, Values defaults)
+    : path_(std::move(path)), defaults_(std::move(defaults)) {}
+
+Result<bool> ConfigStore::Read() {
+  Result<std::optional<std::string>> content = ReadIfExists(path_);
+  if (!content) return content.error();
+  if (!content->has_value()) return false;
+  if (Status parsed = Parse(**content); !parsed) return parsed.error();
+  // A run killed while writing may have left a copy of the file; with the
+  // lock held no write is under way, so every temporary file is such a copy.
+  const fs::path target = ResolveLinks(path_);
+  if (LockedFile::TryAcquire(target)) RemoveStaleTemporaries(target);
+  return true;
+}
+
+Status ConfigStore::Parse(std::string_view content) {
+  Result<FileSettings> file = FileSettings::Parse(content);
+  if (!file) return file.error();
+  file_ = std::move(file).value();
+  file_text_ = content;
+  return Success();
+}
+
+std::string ConfigStore::GetString(const std::string& key) const {
+  if (const auto found = overrides_.find(key); found != overrides_.end()) return found->second;
+  if (const FileSettings::Entry* entry = file_.FindValue(key)) return file_.Text(entry->value);
+  const auto fallback = defaults_.find(key);
+  return fallback != defaults_.end() ? fallback->second : "";
+}
+
+long long ConfigStore::GetInt(const std::string& key) const {
+  const std::string text = GetString(key);
+  long long result = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+  return error == std::errc() && end == text.data() + text.size() ? result : 0;
+}
+
+void ConfigStore::Set(const std::string& key, const std::string& value) {
+  overrides_[key] = value;
+}
+
+namespace {
+
+std::set<std::string> AllKeys(const ConfigStore::Values& defaults, const FileSettings& file,
+                              const ConfigStore::Values& overrides) {
+  std::set<std::string> keys;
+  for (const auto& [key, value] : defaults) keys.insert(key);
+  for (const auto& [key, entry] : file.entries()) keys.insert(key);
+  for (const auto& [key, value] : overrides) keys.insert(key);
+  return keys;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> ConfigStore::Settings() const {
+  std::vector<std::pair<std::string, std::string>> settings;
+  for (const std::string& key : AllKeys(defaults_, file_, overrides_)) {
+    const FileSettings::Entry* entry = file_.FindValue(key);
+    if (overrides_.contains(key) || (!entry && defaults_.contains(key))) {
+      settings.emplace_back(key, GetString(key));
+    } else {
+      // A value of the file, also a null one that no default stands in for.
+      settings.emplace_back(key, file_.Shown(file_.entries().at(key).value));
+    }
+  }
+  return settings;
+}
+
+Result<std::string> ConfigStore::Render(const FileSettings& file) const {
+  // YAML has no way to write other bytes, and a file holding them is refused.
+  for (const auto& [key, value] : overrides_) {
+    if (!IsUtf8(value)) return Error{"the value of " + key + " is not UTF-8 text"};
+  }
+  YAML::Emitter out;
+  WriteTwice(file.document(), out, [&](YamlWriter& writer) {
+    writer.BeginMap(file.root());
+    for (const std::string& key : AllKeys(defaults_, file, overrides_)) {
+      const auto read = file.entries().find(key);
+      writer.Key();
+      if (read != file.entries().end()) {
+        writer.Node(read->second.key);  // with its tag and quoting
+      } else {
+        writer.Plain(key);
+      }
+      writer.Value();
+      if (const auto set = overrides_.find(key); set != overrides_.end()) {
+        writer.Text(set->second);
+      } else if (file.FindValue(key) || !defaults_.contains(key)) {
+        writer.Node(read->second.value);
+      } else {
+        writer.Plain(defaults_.at(key));
+      }
+    }
+    writer.EndMap();
+  });
+  if (!out.good()) return Error{out.GetLastError()};
+  return std::string(out.c_str()) + "\n";
+}
+
+Status ConfigStore::Write() {
+  const fs::path target = ResolveLinks(path_);
+  Result<LockedFile> lock = LockedFile::Acquire(target);
+  if (!lock) return lock.error();
+  Status written = WriteLocked(*lock, target);
+  if (!written) lock->RemoveIfCreated();
+  return written;
+}
+
+Status ConfigStore::WriteLocked(LockedFile& lock, const fs::path& target) {
+  RemoveStaleTemporaries(target);
+  Result<std::string> current = lock.Read();
+  if (!current) return current.error();
+  // Unchanged since it was read, as it mostly is, the file need not be parsed again.
+  Result<FileSettings> file = *current == file_text_ ? file_ : FileSettings::Parse(*current);
+  if (!file) return Error{"read " + target.string() + ": " + file.error().message};
+  Result<std::string> content = Render(*file);
+  if (!content) return content.error();
+  if (Status replaced = ReplaceFile(target, *content); !replaced) return replaced;
+  file_ = std::move(file).value();
+  file_text_ = std::move(current).value();
+  return Success();
+}
+
+Status ConfigStore::SetAndSave(const std::string& key, const std::string& value) {
+  Set(key, value);
+  return Write();
+}
+
+}  // namespace sn

@@ -1,0 +1,63 @@
+// The configuration store: settings in three layers, from lowest to highest
+// the defaults, the keys of the configuration file (unknown and nested ones
+// kept) and the values set during this run.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lib/config/file_settings.h"
+#include "lib/result.h"
+
+namespace sn {
+
+class LockedFile;
+
+class ConfigStore {
+ public:
+  // Setting names and values. Defaults are written as YAML reads them
+  // unquoted ("3" is a number); values set during a run are texts.
+  using Values = std::map<std::string, std::string>;
+
+  ConfigStore(std::filesystem::path path, Values defaults);
+
+  const std::filesystem::path& path() const { return path_; }
+  // Reads the file: false when it does not exist; the reason when it exists
+  // but cannot be read or used, leaving the store as it was.
+  [[nodiscard]] Result<bool> Read();
+  // Takes the file layer from the text of a configuration file; on failure
+  // the reason, leaving the store as it was.
+  [[nodiscard]] Status Parse(std::string_view content);
+
+  std::string GetString(const std::string& key) const;
+  // A value that is not a whole number reads as 0.
+  long long GetInt(const std::string& key) const;
+  void Set(const std::string& key, const std::string& value);
+  // Every key the store knows, in alphabetical order, with its value as
+  // text (a collection in YAML flow style).
+  std::vector<std::pair<std::string, std::string>> Settings() const;
+
+  // Writes every setting the store knows to the file. Under an exclusive lock
+  // the file is read again, so that what other runs wrote meanwhile is kept
+  // and only the values set during this run are laid over it; then it is
+  // replaced atomically with mode 0600. The reason on failure, the file as
+  // it was.
+  [[nodiscard]] Status Write();
+  [[nodiscard]] Status SetAndSave(const std::string& key, const std::string& value);
+
+ private:
+  [[nodiscard]] Result<std::string> Render(const FileSettings& file) const;
+  [[nodiscard]] Status WriteLocked(LockedFile& lock, const std::filesystem::path& target);
+
+  std::filesystem::path path_;
+  Values defaults_;
+  FileSettings file_;
+  std::string file_text_;  // what file_ was parsed from
+  Values overrides_;
+};
+
+}  // namespace sn

@@ -1,0 +1,35 @@
+// Standard output without the C library's stream in between: a buffer that
+// writes to a descriptor in large blocks and keeps the errno of the first
+// write that failed, which a later flush must not lose.
+#pragma once
+
+#include <array>
+#include <streambuf>
+
+namespace sn {
+
+class OutputBuffer : public std::streambuf {
+ public:
+  explicit OutputBuffer(int fd);
+  ~OutputBuffer() override;
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  // The errno of the first failed write, 0 while every write has succeeded.
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* data, std::streamsize size) override;
+  int sync() override;
+
+ private:
+  bool WriteAll(const char* data, std::size_t size);
+  bool Drain();
+
+  int fd_;
+  int error_ = 0;
+  std::array<char, 64 * 1024> buffer_{};
+};
+
+}  // namespace sn

@@ -1,0 +1,39 @@
+// Everything the API client needs from the program: the settings it reads and
+// updates, where its lines go, how a new access token is kept, and the
+// transport. The program's top builds one per run; the client has no state of
+// its own.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "lib/result.h"
+#include "lib/sonaris/http.h"
+#include "lib/sonaris/settings.h"
+
+namespace sn {
+
+struct ClientContext {
+  ApiSettings& api;  // AccessToken is replaced in place by each exchange that brings one
+  long long retries_max = 3;
+  long long retries_delay_ms = 500;
+  bool debug = false;
+  bool verbose = false;  // adds detail to the debug lines only
+  bool color = false;
+  std::ostream& out;  // debug lines and the answer
+  // One line for standard error that does not end the run; the top adds the date.
+  std::function<void(std::string_view)> log;
+  // Keeps a new access token; true when it was written to the configuration file.
+  std::function<Result<bool>(const std::string&)> save_access_token;
+  std::string config_path;  // named in messages
+  Transport& transport;
+  // The waits between retries and the clock that Retry-After dates are read
+  // against; std::this_thread::sleep_for and the system clock when left empty.
+  std::function<void(std::chrono::milliseconds)> sleep;
+  std::function<std::chrono::system_clock::time_point()> now;
+};
+
+}  // namespace sn

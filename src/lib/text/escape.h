@@ -1,0 +1,37 @@
+// How a text is shown so that it cannot steer the terminal: the rules the
+// JSON printer writes texts by, and the same rules for any outside text
+// (server messages, headers, file contents) shown in a message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sn {
+
+// C0 and C1 controls and DEL: U+0000-U+001F and U+007F-U+009F.
+constexpr bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// The few bytes one character is written as.
+struct CharText {
+  char bytes[6];
+  std::uint8_t size;
+  std::string_view view() const { return {bytes, size}; }
+};
+
+// A control character's escape: \b, \f, \n, \r or \t for those, else \u00
+// and two lower-case hex digits; any other character as UTF-8.
+CharText TerminalChar(char32_t c);
+
+// The same, with '"' and '\\' escaped as well: a character of a JSON string.
+CharText JsonStringChar(char32_t c);
+
+// text with control characters escaped as TerminalChar does and ill-formed
+// UTF-8 replaced by U+FFFD; all else, quotes and backslashes too, as it is.
+std::string TerminalSafe(std::string_view text);
+
+// text as the inside of a JSON string the way the printer writes one:
+// TerminalSafe with '"' and '\\' escaped too.
+std::string JsonEscape(std::string_view text);
+
+}  // namespace sn

@@ -1,0 +1,149 @@
+// Walks every leaf command record: each declared flag, set to a value of its
+// own, must reach the request exactly as its role says, every placeholder of
+// the endpoint must be filled, and every endpoint must serve exactly one
+// command. A misspelt flag name in a hook, a placeholder the template lacks
+// or an endpoint bound twice fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cmd/root/root.h"
+#include "cmd/search/search.h"
+#include "lib/sonaris/endpoints.h"
+
+namespace sn {
+namespace {
+
+struct NamedLeaf {
+  std::string path;  // "albums charts"
+  LeafSpec spec;
+};
+
+std::vector<NamedLeaf> AllLeaves() {
+  std::vector<NamedLeaf> leaves;
+  for (const GroupSpec& group : CommandGroups()) {
+    for (const LeafSpec& leaf : group.leaves) {
+      leaves.push_back({group.name + " " + leaf.use.substr(0, leaf.use.find(' ')), leaf});
+    }
+  }
+  leaves.push_back({"search", SearchCommand()});
+  return leaves;
+}
+
+// A value that no other flag of the command has, and that survives escaping unchanged.
+std::string DistinctValue(const LeafFlag& flag, std::size_t index) {
+  const std::string base = "v" + std::to_string(index) + "x";
+  return flag.role == Role::kList ? base + "a," + base + "b" : base;
+}
+
+bool Mentions(const ApiCall& call, const std::string& value) {
+  if (call.path.find(value) != std::string::npos) return true;
+  for (const auto& [key, sent] : call.query) {
+    if (const auto* text = std::get_if<std::string>(&sent); text && *text == value) return true;
+  }
+  return false;
+}
+
+// Plans the command with every flag set; a command whose hook wants
+// positional words (search, tracks charts) gets two.
+Plan PlanWithEverything(const LeafSpec& spec, const LeafValues& values) {
+  Plan plan = PlanLeaf(spec, values, {});
+  if (std::holds_alternative<ShowHelp>(plan)) plan = PlanLeaf(spec, values, {"w1", "w2"});
+  return plan;
+}
+
+TEST(CommandTree, EveryFlagReachesTheRequestAsItsRoleSays) {
+  for (const NamedLeaf& leaf : AllLeaves()) {
+    SCOPED_TRACE(leaf.path);
+    LeafValues values;
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < leaf.spec.flags.size(); ++i) {
+      const LeafFlag& flag = leaf.spec.flags[i];
+      EXPECT_TRUE(names.insert(flag.name).second) << "flag declared twice: " << flag.name;
+      values.Set(flag.name, DistinctValue(flag, i));
+    }
+    Plan plan;
+    ASSERT_NO_THROW(plan = PlanWithEverything(leaf.spec, values)) << "a hook reads an undeclared flag";
+    ASSERT_TRUE(std::holds_alternative<ApiCall>(plan)) << "shows help with every flag set";
+    const ApiCall& call = std::get<ApiCall>(plan);
+
+    for (std::size_t i = 0; i < leaf.spec.flags.size(); ++i) {
+      const LeafFlag& flag = leaf.spec.flags[i];
+      const std::string value = DistinctValue(flag, i);
+      SCOPED_TRACE(flag.name);
+      switch (flag.role) {
+        case Role::kPath:
+          EXPECT_NE(leaf.spec.endpoint.path.find(flag.wire), std::string_view::npos)
+              << "placeholder " << flag.wire << " is not in " << leaf.spec.endpoint.path;
+          EXPECT_NE(call.path.find(value), std::string::npos);
+          if (!flag.also_query.empty()) {
+            EXPECT_EQ(call.query.at(flag.also_query), QueryValue(value));
+          }
+          break;
+        case Role::kQuery:
+          ASSERT_TRUE(call.query.contains(flag.wire));
+          EXPECT_EQ(call.query.at(flag.wire), QueryValue(value));
+          break;
+        case Role::kList:
+          EXPECT_TRUE(flag.wire.ends_with("[]"));
+          ASSERT_TRUE(call.query.contains(flag.wire));
+          EXPECT_EQ(call.query.at(flag.wire),
+                    QueryValue(std::vector<std::string>{value.substr(0, value.find(',')),
+                                                        value.substr(value.find(',') + 1)}));
+          break;
+        case Role::kUnsent:
+          EXPECT_FALSE(flag.wire.empty()) << "an unsent flag must say why";
+          EXPECT_FALSE(Mentions(call, value));
+          break;
+        case Role::kHook:
+          EXPECT_NE(leaf.spec.hook, nullptr) << "read by a hook the command does not have";
+          EXPECT_TRUE(Mentions(call, value)) << "the hook drops it";
+          break;
+      }
+    }
+    EXPECT_EQ(call.path.find("/:"), std::string::npos) << "unfilled placeholder in " << call.path;
+  }
+}
+
+TEST(CommandTree, EveryEndpointServesExactlyOneCommand) {
+  // The client posts to the token endpoint; the plain airplays endpoint has no command.
+  const std::set<std::string_view> kWithoutCommand = {endpoints::kToken.key,
+                                                      endpoints::kRadioAirplays.key};
+  std::map<std::string_view, std::vector<std::string>> users;
+  for (const NamedLeaf& leaf : AllLeaves()) users[leaf.spec.endpoint.key].push_back(leaf.path);
+  for (const Endpoint& endpoint : EndpointPaths) {
+    const std::size_t expected = kWithoutCommand.contains(endpoint.key) ? 0 : 1;
+    EXPECT_EQ(users[endpoint.key].size(), expected) << endpoint.key;
+  }
+}
+
+TEST(CommandTree, TheCliTreeDeclaresEachRecordsFlagsInOrder) {
+  const cli::Command root = NewRootCommand([](const ApiCall&, const cli::Invocation&) {
+    return cli::Outcome::Done();
+  });
+  for (const NamedLeaf& leaf : AllLeaves()) {
+    SCOPED_TRACE(leaf.path);
+    const cli::Command* cmd = &root;
+    for (std::size_t start = 0; cmd && start < leaf.path.size();) {
+      const std::size_t end = std::min(leaf.path.find(' ', start), leaf.path.size());
+      cmd = cmd->FindChild(leaf.path.substr(start, end - start));
+      start = end + 1;
+    }
+    ASSERT_NE(cmd, nullptr);
+    const std::vector<cli::Flag>& declared = cmd->flags.InDefinitionOrder();
+    ASSERT_EQ(declared.size(), leaf.spec.flags.size());
+    for (std::size_t i = 0; i < declared.size(); ++i) {
+      EXPECT_EQ(declared[i].name, leaf.spec.flags[i].name);
+      EXPECT_EQ(declared[i].default_text, leaf.spec.flags[i].default_value);
+      EXPECT_EQ(declared[i].required, leaf.spec.flags[i].required);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sn
