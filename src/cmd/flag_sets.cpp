@@ -86,6 +86,27 @@ std::vector<LeafFlag> PlaylistTypeFilters(std::string_view last_suffix) {
   return flags;
 }
 
+std::vector<LeafFlag> MilestoneOrdering() {
+  return {Query("daysAgo", "Offset of entries to be returned"),
+          Query("sortColumn",
+                "Sort results by a specific property. Allowed values: 'date', 'stars' (default: "
+                "'date')"),
+          Query("sortOrderDesc", "Sort results in descending order (default: 'true')"),
+          Query("grouped",
+                "Whether to return results grouped or not. Allowed values: 'true', 'false' "
+                "(default: 'false')")};
+}
+
+std::vector<LeafFlag> MilestoneFilters() {
+  return {List("stars", "stars[]",
+               "Comma-separated list of star ratings to filter by. Allowed values: '1', '2', '3', "
+               "'4', '5'"),
+          List("platforms", "platforms[]",
+               "Comma-separated list of platforms. Allowed values: 'amazon', 'apple_music', "
+               "'beatport', 'spotify', ... (default: 'spotify')")
+              .Default("spotify")};
+}
+
 std::vector<LeafFlag> Flags(std::initializer_list<std::vector<LeafFlag>> parts) {
   std::vector<LeafFlag> result;
   for (const auto& part : parts) result.insert(result.end(), part.begin(), part.end());

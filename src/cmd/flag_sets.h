@@ -22,6 +22,11 @@ LeafFlag ChartingDate();
 // last_suffix is appended to the last usage text.
 std::vector<LeafFlag> PlaylistTypeFilters(std::string_view last_suffix = "");
 
+// The milestone commands' ordering flags (daysAgo, sortColumn, sortOrderDesc,
+// grouped) and their star and platform list filters.
+std::vector<LeafFlag> MilestoneOrdering();
+std::vector<LeafFlag> MilestoneFilters();
+
 // Concatenates flag lists, so a record can write Flags({{...}, PlaylistTypeFilters()}).
 std::vector<LeafFlag> Flags(std::initializer_list<std::vector<LeafFlag>> parts);
 

@@ -173,23 +173,9 @@ GroupSpec ArtistsGroup() {
                          "  sn artists milestones --id=206557 --stars=4,5 "
                          "--platforms=amazon,apple_music,spotify --grouped=true",
               .endpoint = endpoints::kArtistsMilestones,
-              .flags = {ArtistId(), StandardLimit(), StandardOffset(),
-                        Query("daysAgo", "Offset of entries to be returned"),
-                        Query("sortColumn",
-                              "Sort results by a specific property. Allowed values: 'date', "
-                              "'stars' (default: 'date')"),
-                        Query("sortOrderDesc",
-                              "Sort results in descending order (default: 'true')"),
-                        Query("grouped",
-                              "Whether to return results grouped or not. Allowed values: 'true', "
-                              "'false' (default: 'false')"),
-                        List("stars", "stars[]",
-                             "Comma-separated list of star ratings to filter by. Allowed values: "
-                             "'1', '2', '3', '4', '5'"),
-                        List("platforms", "platforms[]",
-                             "Comma-separated list of platforms. Allowed values: 'amazon', "
-                             "'apple_music', 'beatport', 'spotify', ... (default: 'spotify')")
-                            .Default("spotify")},
+              .flags = Flags({{ArtistId(), StandardLimit(), StandardOffset()},
+                              MilestoneOrdering(),
+                              MilestoneFilters()}),
           },
           {
               // since and until are sent beside latest as typed; the service decides which wins.

@@ -120,23 +120,10 @@ GroupSpec TracksGroup() {
                          "  sn tracks milestones --id=22290726 --stars=4,5 "
                          "--platforms=spotify,apple_music --grouped=true",
               .endpoint = endpoints::kTracksMilestones,
-              .flags = {TrackId(), Query("daysAgo", "Offset of entries to be returned"),
-                        Query("sortColumn",
-                              "Sort results by a specific property. Allowed values: 'date', "
-                              "'stars' (default: 'date')"),
-                        Query("sortOrderDesc",
-                              "Sort results in descending order (default: 'true')"),
-                        Query("grouped",
-                              "Whether to return results grouped or not. Allowed values: 'true', "
-                              "'false' (default: 'false')"),
-                        StandardLimit(), StandardOffset(),
-                        List("stars", "stars[]",
-                             "Comma-separated list of star ratings to filter by. Allowed values: "
-                             "'1', '2', '3', '4', '5'"),
-                        List("platforms", "platforms[]",
-                             "Comma-separated list of platforms. Allowed values: 'amazon', "
-                             "'apple_music', 'beatport', 'spotify', ... (default: 'spotify')")
-                            .Default("spotify")},
+              .flags = Flags({{TrackId()},
+                              MilestoneOrdering(),
+                              {StandardLimit(), StandardOffset()},
+                              MilestoneFilters()}),
           },
           {
               .use = "playlist-snapshot [flags]",
