@@ -31,7 +31,9 @@ namespace {
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -55,9 +57,11 @@ int Print(const char* path, bool color, int runs) {
     json = document;
     const double cpu_start = CpuSeconds();
     const auto wall_start = std::chrono::steady_clock::now();
-    const sn::PrintResult result = sn::WriteJson(json, std::cout, sn::JsonTopLevel::kAnyValue, color);
+    const sn::PrintResult result =
+        sn::WriteJson(json, std::cout, sn::JsonTopLevel::kAnyValue, color);
     cpu.push_back((CpuSeconds() - cpu_start) * 1e3);
-    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_start).count());
+    const auto elapsed = std::chrono::steady_clock::now() - wall_start;
+    wall.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
     if (!result) {
       std::fprintf(stderr, "json_print: %s\n", result.message().c_str());
       return 1;
@@ -76,7 +80,8 @@ int Nested(long levels, long bytes, bool repeat) {
   for (long level = 0; level < levels; ++level) {
     out += R"({"level":)" + std::to_string(level) + R"(,"tracks":[)";
     for (long i = 0; i < per_level; ++i) out += (i == 0 ? "" : ",") + track;
-    out += repeat ? R"(],"name":"first","name":"last","child":)" : R"(],"name":"first","title":"last","child":)";
+    out += repeat ? R"(],"name":"first","name":"last","child":)"
+                  : R"(],"name":"first","title":"last","child":)";
   }
   out += "null" + std::string(static_cast<std::size_t>(levels), '}') + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
@@ -88,7 +93,8 @@ int Nested(long levels, long bytes, bool repeat) {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(true);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 4 && args[0] == "--nested" && (args[3] == "--repeat" || args[3] == "--distinct")) {
+  const bool nested = args.size() == 4 && args[0] == "--nested";
+  if (nested && (args[3] == "--repeat" || args[3] == "--distinct")) {
     return Nested(std::atol(args[1].c_str()), std::atol(args[2].c_str()), args[3] == "--repeat");
   }
   if (args.empty() || args[0].starts_with("--")) {
@@ -101,7 +107,9 @@ int main(int argc, char** argv) {
   int runs = 1;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--color") color = true;
-    if (args[i] == "--runs" && i + 1 < args.size()) runs = std::max(1, std::atoi(args[++i].c_str()));
+    if (args[i] == "--runs" && i + 1 < args.size()) {
+      runs = std::max(1, std::atoi(args[++i].c_str()));
+    }
   }
   return Print(args[0].c_str(), color, runs);
 }

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Benchmarks sn against what a user would otherwise reach for, curl piped into jq, on
-# answers served by sn-sandbox, and prints the ratios measured side by side. Run by hand;
-# the tests never run it:
+# Measures sn against its goals on answers served by sn-sandbox and prints, for each goal,
+# the ratio measured, the target and whether it was met. Run by hand; the tests never run it:
 #
 #   ./bench/run.sh [build-dir]         (default build-dir: build; sn and sn-sandbox are built first)
-#   SN_BENCH_RUNS=20 ./bench/run.sh    (timed runs per command, default 10; medians are reported)
+#   SN_BENCH_RUNS=20 ./bench/run.sh    (timed runs per command, default and least 10; medians reported)
+#   SN_BIN=... SANDBOX_BIN=... ./bench/run.sh   (measure these binaries as they are, building nothing)
 #
-# Needs hyperfine, GNU time, curl, jq and g++. Missing Debian packages are installed with
-# apt-get (as root, or through sudo); by hand that is
+# Needs hyperfine, GNU time, curl, jq and g++ (and libsimdjson-dev for the printer driver).
+# Missing Debian packages are installed with apt-get (as root, or through sudo); by hand that is
 #   sudo apt-get install hyperfine time curl jq g++
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${SN_BENCH_RUNS:-10}
+[ "$runs" -lt 10 ] && runs=10
 large_bytes=13000000
+nested_levels=1000
+nested_bytes=20000000
 
 install_missing() {  # command package ...
   local missing=()
@@ -30,10 +33,15 @@ install_missing() {  # command package ...
 }
 install_missing hyperfine hyperfine /usr/bin/time time curl curl jq jq g++ g++
 
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target sn sn-sandbox >/dev/null
-sn=$(realpath "$build/sn")
-sandbox=$(realpath "$build/sandbox/sn-sandbox")
+if [ -n "${SN_BIN:-}" ] && [ -n "${SANDBOX_BIN:-}" ]; then
+  sn=$(realpath "$SN_BIN")
+  sandbox=$(realpath "$SANDBOX_BIN")
+else
+  cmake -S . -B "$build" -G Ninja >/dev/null
+  cmake --build "$build" --target sn sn-sandbox >/dev/null
+  sn=$(realpath "$build/sn")
+  sandbox=$(realpath "$build/sandbox/sn-sandbox")
+fi
 
 work=$(mktemp -d)
 pids=()
@@ -80,11 +88,16 @@ measure() {  # json-file [hyperfine options] -- name command ...
   shift
   local commands=()
   while [ $# -gt 0 ]; do commands+=(-n "$1" "$2"); shift 2; done
-  hyperfine --style none --warmup 2 --runs "$runs" "${options[@]}" --export-json "$json" "${commands[@]}" >/dev/null
+  # hyperfine's warnings about outliers would bury the report; they are kept for a failure.
+  if ! hyperfine --style none --warmup 2 --runs "$runs" "${options[@]}" --export-json "$json" "${commands[@]}" \
+    >/dev/null 2>"$work/hyperfine.err"; then
+    cat "$work/hyperfine.err" >&2
+    exit 1
+  fi
 }
 
-# Median peak resident memory in kilobytes of five runs of a shell command that writes its
-# figure with /usr/bin/time -o "$peak_file".
+# Median peak resident memory in KiB (GNU time's %M) of five runs of a shell command that
+# writes its figure with /usr/bin/time -o "$peak_file".
 peak_file="$work/peak"
 median_peak() {
   local values=()
@@ -95,46 +108,69 @@ median_peak() {
   printf '%s\n' "${values[@]}" | sort -n | sed -n 3p
 }
 
+# Wall time is what a user waits; CPU time (user + system, all processes of a command) is
+# steadier on a busy machine, so both are shown. Figures in seconds.
+wall() { jq -r ".results[$2].median" "$1"; }
+cpu() { jq -r ".results[$2] | .user + .system" "$1"; }
+div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%8.1f ms", s * 1000 }'; }
-mb() { awk -v k="$1" 'BEGIN { printf "%6.1f MB", k / 1000 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%6.1f×", a / b }'; }
-verdict() { awk -v v="$1" -v t="$2" -v dir="$3" 'BEGIN { ok = dir == "min" ? v >= t : v <= t; print ok ? "met" : "MISSED" }'; }
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k * 1024 / 1e6 }'; }
+row() {  # label json index
+  printf '    %-40s %s %s\n' "$1" "$(ms "$(wall "$2" "$3")")" "$(ms "$(cpu "$2" "$3")")"
+}
+# One goal: label, measured ratio, "<=" or ">=", target.
+goals=0
+missed=0
+goal() {
+  local ok
+  ok=$(awk -v v="$2" -v t="$4" -v op="$3" 'BEGIN { print (op == "<=" ? v <= t : v >= t) ? "met" : "MISSED" }')
+  goals=$((goals + 1))
+  [ "$ok" = met ] || missed=$((missed + 1))
+  printf '    goal: %-44s %7.2f×   target %s %s×   %s\n' "$1" "$2" "$3" "$4" "$ok"
+}
 
 export TERM=xterm-256color
 unset NO_COLOR
-# Both sides of the terminal comparisons run under the same small pseudo-terminal driver.
+# Both sides of the terminal comparison run under the same small pseudo-terminal driver.
 g++ -O2 -o "$work/pty_run" bench/pty_run.cpp -lutil
 pty_run="$work/pty_run"
+# The printer alone, for its own cost and for documents the sandbox does not serve.
+g++ -std=c++20 -O2 -Isrc -o "$work/json_print" bench/json_print.cpp src/lib/helpers/json_printer.cpp \
+  src/lib/helpers/json_text.cpp src/lib/helpers/json_tokens.cpp src/lib/text/*.cpp -lsimdjson
+json_print="$work/json_print"
+printer_cpu_ms() { "$json_print" "$@" --runs "$runs" 2>&1 >/dev/null | awk '/^cpu_ms/ { print $2 }'; }
 
-# (a) The large answer.
+# (1) The large answer.
 start_sandbox --large-bytes "$large_bytes"
 home=$(make_home large 3)
 token=$(access_token)
 url="$origin/api/track/list/filter"
 auth="Authorization: Bearer $token"
-body_bytes=$(curl -s -H "$auth" "$url" | wc -c)
-tracks=$(curl -s -H "$auth" "$url" | jq '.obj | length')
+curl -s -H "$auth" "$url" -o "$work/body.json"
+body_bytes=$(wc -c <"$work/body.json")
+body_mb=$(awk -v b="$body_bytes" 'BEGIN { print b / 1e6 }')
+tracks=$(jq '.obj | length' "$work/body.json")
 HOME=$home "$sn" tracks list >/dev/null  # fetches and stores sn's access token once
 
-measure "$work/large-file.json" -- \
+measure "$work/large.json" -- \
   "sn > file" "HOME=$home $sn tracks list > $work/sn.json" \
+  "curl -o file" "curl -s -H '$auth' '$url' -o $work/curl.json" \
   "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > $work/jq.json"
-measure "$work/large-tty.json" -- \
-  "sn on a terminal" "HOME=$home $pty_run '$sn tracks list'" \
-  "curl | jq -C . on a terminal" "$pty_run \"curl -s -H '$auth' '$url' | jq -C .\""
-
-# What the terminal itself costs: the bytes sn wrote to it, replayed by cat.
-HOME=$home "$pty_run" "$sn tracks list" "$work/sn.tty"
-tty_bytes=$(wc -c <"$work/sn.tty")
-measure "$work/tty-floor.json" -- "cat on a terminal" "$pty_run 'cat $work/sn.tty'"
+printer_ms=$(printer_cpu_ms "$work/body.json")
 
 timed="/usr/bin/time -f %M -o $peak_file"
 peak_sn=$(median_peak "HOME=$home $timed $sn tracks list > $work/sn.json")
 peak_sn_tty=$(median_peak "HOME=$home $pty_run '$timed $sn tracks list'")
-peak_jq=$(median_peak "curl -s -H '$auth' '$url' | $timed jq . > $work/jq.json")
-peak_curl=$(median_peak "$timed curl -s -H '$auth' '$url' | jq . > $work/jq.json")
+peak_max=$((peak_sn > peak_sn_tty ? peak_sn : peak_sn_tty))
 
-# (b) A small answer.
+# (4) The same answer on a terminal, against cat of the very bytes sn wrote to it.
+HOME=$home "$pty_run" "$sn tracks list" "$work/sn.tty"
+tty_bytes=$(wc -c <"$work/sn.tty")
+measure "$work/tty.json" -- \
+  "sn on a terminal" "HOME=$home $pty_run '$sn tracks list'" \
+  "cat of its bytes on a terminal" "$pty_run 'cat $work/sn.tty'"
+
+# (3) A small answer.
 start_sandbox
 home_small=$(make_home small 3)
 small_url="$origin/api/search?limit=3&q=tomas+velde&type=tracks"
@@ -144,62 +180,70 @@ small_sn="HOME=$home_small $sn search 'tomas velde' --type=tracks --limit=3"
 eval "$small_sn" >/dev/null
 measure "$work/small.json" -- \
   "sn > file" "$small_sn > $work/small-sn.json" \
-  "curl | jq . > file" "curl -s -H '$small_auth' '$small_url' | jq . > $work/small-jq.json" \
-  "curl > file" "curl -s -H '$small_auth' '$small_url' > $work/small-curl.json"
+  "curl > file" "curl -s -H '$small_auth' '$small_url' > $work/small-curl.json" \
+  "curl | jq . > file" "curl -s -H '$small_auth' '$small_url' | jq . > $work/small-jq.json"
 
-# (c) Start-up.
+# (2) Start-up. The completion command may not exist (yet): it is left out when it fails.
 printf '#include <iostream>\nint main() { std::cout << "hello\\n"; }\n' >"$work/hello.cpp"
 g++ -O2 -o "$work/hello" "$work/hello.cpp"
-measure "$work/startup.json" -N -- "sn --help" "$sn --help" "hello (C++)" "$work/hello"
+startup=("sn --help" "$sn --help" "sn frobnicate" "$sn frobnicate")
+if "$sn" __complete tr >/dev/null 2>&1; then
+  startup+=("sn __complete tr" "$sn __complete tr")
+  complete_note=""
+else
+  complete_note="    (sn __complete tr failed, so it is left out)"
+fi
+measure "$work/startup.json" -N -i -- "hello (C++)" "$work/hello" "${startup[@]}"
 
-# (d) Connections of one run that needs two retries.
+# Repeated member names: nested objects that each repeat a name against the same without.
+"$json_print" --nested "$nested_levels" "$nested_bytes" --repeat >"$work/repeat.json"
+"$json_print" --nested "$nested_levels" "$nested_bytes" --distinct >"$work/distinct.json"
+repeat_ms=$(printer_cpu_ms "$work/repeat.json")
+distinct_ms=$(printer_cpu_ms "$work/distinct.json")
+
+# One sn run through two retries must stay on one connection.
 start_sandbox --fail-status 503 --fail-count 2
 home_retry=$(make_home retry 3)
-HOME=$home_retry "$sn" genres list >/dev/null
+HOME=$home_retry "$sn" genres list >/dev/null 2>&1 || true
 stats=$(curl -s "$origin/sandbox/stats")
-
-# Report. Wall time is what a user waits; CPU time (user + system, all processes of a
-# command) is steadier on a busy machine, so both are shown.
-wall() { jq -r ".results[$2].median" "$1"; }
-cpu() { jq -r ".results[$2] | .user + .system" "$1"; }
-row() {  # label json index
-  printf '    %-28s %s %s\n' "$1" "$(ms "$(wall "$2" "$3")")" "$(ms "$(cpu "$2" "$3")")"
-}
-faster() {  # label json slow-index fast-index target
-  local w c
-  w=$(awk -v a="$(wall "$2" "$3")" -v b="$(wall "$2" "$4")" 'BEGIN { print a / b }')
-  c=$(awk -v a="$(cpu "$2" "$3")" -v b="$(cpu "$2" "$4")" 'BEGIN { print a / b }')
-  printf '    %-28s %10s %10s' "$1" "$(ratio "$w" 1)" "$(ratio "$c" 1)"
-  if [ -n "${5:-}" ]; then printf '   target %s×: %s' "$5" "$(verdict "$w" "$5" min)"; fi
-  printf '\n'
-}
-peak_max=$(( peak_sn > peak_sn_tty ? peak_sn : peak_sn_tty ))
 
 echo
 echo "sn benchmarks, $(date -u +%Y-%m-%d), medians of $runs runs"
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) CPUs, Linux $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo
-printf '    %-28s %10s %10s\n' "" "wall" "CPU"
-printf '(a) large answer: %s bytes, %s track objects\n' "$body_bytes" "$tracks"
-row "sn > file" "$work/large-file.json" 0
-row "curl | jq . > file" "$work/large-file.json" 1
-faster "sn faster" "$work/large-file.json" 1 0 10
-row "sn on a terminal" "$work/large-tty.json" 0
-row "curl | jq -C . on a terminal" "$work/large-tty.json" 1
-faster "sn faster" "$work/large-tty.json" 1 0 10
-row "cat of sn's $((tty_bytes / 1000000)) MB on a terminal" "$work/tty-floor.json" 0
-printf '    peak memory: sn %s to a file, %s on a terminal = %s the body (target 3×: %s); jq %s, curl %s\n' \
-  "$(mb "$peak_sn" | sed 's/^ *//')" "$(mb "$peak_sn_tty" | sed 's/^ *//')" "$(ratio "$peak_max" "$((body_bytes / 1000))" | sed 's/^ *//')" \
-  "$(verdict "$((peak_max * 1000))" "$((3 * body_bytes))" max)" "$(mb "$peak_jq" | sed 's/^ *//')" "$(mb "$peak_curl" | sed 's/^ *//')"
-printf '(b) small answer: %s bytes\n' "$small_bytes"
+printf '    %-40s %11s %11s\n' "" "wall" "CPU"
+printf '(1) large answer: %s bytes, %s track objects\n' "$body_bytes" "$tracks"
+row "sn > file" "$work/large.json" 0
+row "curl -s URL -o file" "$work/large.json" 1
+row "curl | jq . > file" "$work/large.json" 2
+goal "sn / curl -o file, wall" "$(div "$(wall "$work/large.json" 0)" "$(wall "$work/large.json" 1)")" "<=" 2
+goal "sn / curl -o file, CPU" "$(div "$(cpu "$work/large.json" 0)" "$(cpu "$work/large.json" 1)")" "<=" 2
+goal "curl | jq . / sn, wall" "$(div "$(wall "$work/large.json" 2)" "$(wall "$work/large.json" 0)")" ">=" 15
+goal "curl | jq . / sn, CPU" "$(div "$(cpu "$work/large.json" 2)" "$(cpu "$work/large.json" 0)")" ">=" 15
+goal "peak memory / body ($(mb "$peak_max"))" "$(div "$((peak_max * 1024))" "$body_bytes")" "<=" 3
+printf '    sn'"'"'s own work: %.2f ms CPU per MB of answer decoding and printing (printer alone);\n' \
+  "$(div "$printer_ms" "$body_mb")"
+printf '      %.2f ms CPU per MB for all sn does beyond curl -o (start-up, body, printing, more output)\n' \
+  "$(div "$(awk -v a="$(cpu "$work/large.json" 0)" -v b="$(cpu "$work/large.json" 1)" 'BEGIN { print (a - b) * 1000 }')" "$body_mb")"
+printf '(2) start-up\n'
+row "C++ hello" "$work/startup.json" 0
+for ((i = 1; i < ${#startup[@]} / 2 + 1; i++)); do
+  row "${startup[2 * i - 2]}" "$work/startup.json" "$i"
+  goal "${startup[2 * i - 2]} / hello, wall" "$(div "$(wall "$work/startup.json" "$i")" "$(wall "$work/startup.json" 0)")" "<=" 2
+done
+[ -n "$complete_note" ] && echo "$complete_note"
+printf '(3) small answer: %s bytes\n' "$small_bytes"
 row "sn > file" "$work/small.json" 0
-row "curl | jq . > file" "$work/small.json" 1
-row "curl > file" "$work/small.json" 2
-faster "sn faster than curl | jq" "$work/small.json" 1 0 1
-faster "sn faster than curl alone" "$work/small.json" 2 0
-printf '(c) start-up\n'
-row "sn --help" "$work/startup.json" 0
-row "C++ hello" "$work/startup.json" 1
-faster "hello faster" "$work/startup.json" 0 1
-printf '(d) one sn run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection: %s)\n' \
-  "$(jq .connections <<<"$stats")" "$(jq .requests <<<"$stats")" "$(verdict "$(jq .connections <<<"$stats")" 1 max)"
+row "curl > file" "$work/small.json" 1
+row "curl | jq . > file" "$work/small.json" 2
+goal "sn / curl alone, wall" "$(div "$(wall "$work/small.json" 0)" "$(wall "$work/small.json" 1)")" "<=" 1
+printf '(4) terminal: %s bytes of coloured output\n' "$tty_bytes"
+row "sn on a terminal" "$work/tty.json" 0
+row "cat of the same bytes on a terminal" "$work/tty.json" 1
+goal "sn / cat on a terminal, wall" "$(div "$(wall "$work/tty.json" 0)" "$(wall "$work/tty.json" 1)")" "<=" 1.3
+printf '(5) repeated member names: %s nested objects, %s bytes (printer alone, CPU)\n' \
+  "$nested_levels" "$(wc -c <"$work/repeat.json")"
+printf '    %-40s %8.1f ms\n    %-40s %8.1f ms\n' "each repeats a name" "$repeat_ms" "no name repeats" "$distinct_ms"
+goal "repeats / no repeats, CPU" "$(div "$repeat_ms" "$distinct_ms")" "<=" 2
+printf '(6) one run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection)\n' \
+  "$(jq .connections <<<"$stats")" "$(jq .requests <<<"$stats")"
+echo "$((goals - missed)) of $goals goals met"

@@ -49,7 +49,8 @@ std::string WithoutColour(const std::string& text) {
 }
 
 bool IsObjectOrNull(const fuzzcheck::Value& value) {
-  return value.kind == fuzzcheck::Value::Kind::kObject || value.kind == fuzzcheck::Value::Kind::kNull;
+  using Kind = fuzzcheck::Value::Kind;
+  return value.kind == Kind::kObject || value.kind == Kind::kNull;
 }
 
 }  // namespace
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto printed = fuzzcheck::Parse(any.text, sn::kMaxJsonDepth);
   if (!printed) std::abort();
   // Invalid UTF-8 comes out as U+FFFD, so only valid input can be compared.
-  if (simdjson::validate_utf8(input.data(), input.size()) && !fuzzcheck::SameContent(*expected, *printed)) {
+  const bool valid_utf8 = simdjson::validate_utf8(input.data(), input.size());
+  if (valid_utf8 && !fuzzcheck::SameContent(*expected, *printed)) {
     std::abort();
   }
   if (Print(any.text, sn::JsonTopLevel::kAnyValue, false).text != any.text) std::abort();

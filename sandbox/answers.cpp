@@ -177,7 +177,7 @@ void WriteRequestEcho(JsonWriter& w, const ApiRequest& request) {
   for (const auto& [name, value] : request.query) {
     if (std::find(done.begin(), done.end(), name) != done.end()) continue;
     done.push_back(name);
-    auto count = std::count_if(request.query.begin(), request.query.end(), [&](const auto& p) { return p.first == name; });
+    auto count = std::count_if(request.query.begin(), request.query.end(), [&key = name](const auto& p) { return p.first == key; });
     if (count == 1) {
       w.Field(name, value);
       continue;

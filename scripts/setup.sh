@@ -5,7 +5,8 @@ set -eu
 
 packages="g++ cmake ninja-build pkg-config libcurl4-openssl-dev libsimdjson-dev \
 libyaml-cpp-dev libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev zlib1g-dev \
-python3 curl jq"
+python3 curl jq clang libclang-rt-14-dev dpkg-dev file groff-base man-db \
+zsh fish"
 
 missing=""
 for package in $packages; do

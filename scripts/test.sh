@@ -1,18 +1,42 @@
 #!/bin/sh
-# Sets up, builds and runs the whole test suite, then runs it again in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs the whole test suite with GCC, then again with clang
+# and AddressSanitizer and UndefinedBehaviorSanitizer. SN_WERROR=ON (as CI sets
+# it) makes every warning an error in both builds.
 set -eu
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+werror="${SN_WERROR:-OFF}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Unity builds compile a few large files instead of many small ones, which
+# costs far less on two cores; the tests are optimised less than the product,
+# as their speed matters little and optimising them costs much.
+common="-G Ninja -DSN_WERROR=$werror -DCMAKE_UNITY_BUILD=ON"
+
+# shellcheck disable=SC2086
+cmake -S . -B build $common -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+  -DSN_TEST_OPTIMIZATION=-O1 >/dev/null
 cmake --build build --parallel "$jobs"
-ctest --test-dir build --output-on-failure --parallel "$jobs"
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSN_SANITIZE=ON >/dev/null
-cmake --build build-sanitize --parallel "$jobs"
+# The GCC tests mostly wait on processes and sockets: they run while the
+# sanitizer build uses the processors, their output kept until they end.
+log=build/ctest.log
+ctest --test-dir build --output-on-failure --parallel "$jobs" >"$log" 2>&1 &
+gcc_tests=$!
+
+# shellcheck disable=SC2086
+cmake -S . -B build-sanitize $common -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DSN_SANITIZE=ON >/dev/null
+sanitize_build=0
+cmake --build build-sanitize --parallel "$jobs" || sanitize_build=$?
+
+gcc_status=0
+wait "$gcc_tests" || gcc_status=$?
+cat "$log"
+[ "$gcc_status" -eq 0 ] || exit "$gcc_status"
+[ "$sanitize_build" -eq 0 ] || exit "$sanitize_build"
+
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"

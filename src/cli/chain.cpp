@@ -5,7 +5,7 @@
 namespace cli {
 namespace {
 
-bool ByName(const Flag* a, const Flag* b) { return a->name < b->name; }
+bool ByFlagName(const Flag* a, const Flag* b) { return a->name < b->name; }
 
 void AppendAll(const FlagSet& set, std::vector<const Flag*>& out) {
   for (const Flag& flag : set.InDefinitionOrder()) out.push_back(&flag);
@@ -73,7 +73,7 @@ std::vector<const Flag*> Chain::LocalFlagsListed() const {
   AppendAll(command().flags, result);
   AppendAll(command().persistent_flags, result);
   result.push_back(&help_flag_);
-  if (command().flags.sort()) std::stable_sort(result.begin(), result.end(), ByName);
+  if (command().flags.sort()) std::stable_sort(result.begin(), result.end(), ByFlagName);
   return result;
 }
 
@@ -82,7 +82,7 @@ std::vector<const Flag*> Chain::InheritedFlagsListed() const {
   for (auto it = commands_.rbegin() + 1; it != commands_.rend(); ++it) {
     AppendAll((*it)->persistent_flags, result);
   }
-  std::stable_sort(result.begin(), result.end(), ByName);
+  std::stable_sort(result.begin(), result.end(), ByFlagName);
   return result;
 }
 

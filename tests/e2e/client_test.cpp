@@ -64,18 +64,20 @@ TEST_P(ExchangeBodyTest, SendsTheRefreshTokenAsACompactJsonText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, ExchangeBodyTest,
-    ::testing::Values(ExchangeBodyCase{"Plain", "abc-123", R"({"refreshtoken":"abc-123"})"},
-                      ExchangeBodyCase{"QuoteAndBackslash", R"(a"b\c)", R"({"refreshtoken":"a\"b\\c"})"},
-                      ExchangeBodyCase{"Tab", "a\tb", R"({"refreshtoken":"a\tb"})"},
-                      ExchangeBodyCase{"NonAscii", "caf\xc3\xa9", "{\"refreshtoken\":\"caf\xc3\xa9\"}"}),
+    ::testing::Values(
+        ExchangeBodyCase{"Plain", "abc-123", R"({"refreshtoken":"abc-123"})"},
+        ExchangeBodyCase{"QuoteAndBackslash", R"(a"b\c)", R"({"refreshtoken":"a\"b\\c"})"},
+        ExchangeBodyCase{"Tab", "a\tb", R"({"refreshtoken":"a\tb"})"},
+        ExchangeBodyCase{"NonAscii", "caf\xc3\xa9", "{\"refreshtoken\":\"caf\xc3\xa9\"}"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ClientTest, WithoutARefreshTokenReportsItAndExchangesAllTheSame) {
   UseServer({.refresh_token = "", .access_token = ""});
   const RunResult r = Sn({"genres", "get", "--id=7"});
   ASSERT_TRUE(ExitedWith(r, 0));
-  EXPECT_TRUE(Contains(r.out, "ERROR: RefreshToken is not set in config file or provided as a flag. "
-                              "Please set one.\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "ERROR: RefreshToken is not set in config file or provided as a flag. "
+                       "Please set one.\n"))
       << r;
   ASSERT_EQ(server.TokenRequests().size(), 1u);
   EXPECT_EQ(server.TokenRequests()[0].body, R"({"refreshtoken":""})");
@@ -105,12 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenAnswerCase{"Number", R"({"token":5})", "Bearer"},
                       TokenAnswerCase{"Missing", R"({"access":"x"})", "Bearer"},
                       TokenAnswerCase{"Null", "null", "Bearer"},
-                      TokenAnswerCase{"RepeatedMemberCountsLast", R"({"token":"a","token":"b"})", "Bearer b"}),
+                      TokenAnswerCase{"RepeatedMemberCountsLast", R"({"token":"a","token":"b"})",
+                                      "Bearer b"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ClientTest, AnExchangeAnswerThatIsNotAnObjectIsFatal) {
   UseServer({.access_token = ""});
-  server.QueueToken({.status = 502, .body = "<html>bad gateway</html>", .content_type = "text/html"});
+  server.QueueToken(
+      {.status = 502, .body = "<html>bad gateway</html>", .content_type = "text/html"});
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_TRUE(IsFatalLine(r.err, "")) << r;
@@ -131,7 +135,8 @@ TEST_P(RetryTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
   const RetryCase& c = GetParam();
   UseServer({.retries_max = c.retries_max});
   for (const int status : c.statuses) {
-    server.QueueGet({.status = status, .body = status == 204 ? "" : R"({"status":)" + std::to_string(status) + "}"});
+    server.QueueGet({.status = status,
+                     .body = status == 204 ? "" : R"({"status":)" + std::to_string(status) + "}"});
   }
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, c.failure.empty() ? 0 : 1));
@@ -140,8 +145,9 @@ TEST_P(RetryTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
   if (c.failure.empty()) {
     EXPECT_EQ(r.err, "");
   } else {
-    EXPECT_EQ(LogMessages(r.err), std::vector<std::string>{"Request failed with HTTP " + c.failure +
-                                                           ": GET " + server.Origin() + "/api/genres/7"});
+    EXPECT_EQ(LogMessages(r.err),
+              std::vector<std::string>{"Request failed with HTTP " + c.failure + ": GET " +
+                                       server.Origin() + "/api/genres/7"});
   }
 
   const auto gets = server.GetRequests();
@@ -153,20 +159,25 @@ TEST_P(RetryTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
   EXPECT_EQ(server.ConnectionCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, RetryTest,
-                         ::testing::Values(RetryCase{"UnauthorizedThenOk", {401, 200}, 3, 1, ""},
-                                           RetryCase{"PersistentFailure", {500, 500, 500, 500}, 3, 3,
-                                                     "500 Internal Server Error after 3 retries"},
-                                           RetryCase{"OneRetry", {502, 502}, 1, 1, "502 Bad Gateway after 1 retry"},
-                                           RetryCase{"NoContentIsRetried", {204, 200}, 3, 1, ""},
-                                           RetryCase{"CreatedIsRetried", {201, 200}, 3, 1, ""},
-                                           RetryCase{"NoRetriesConfigured", {503}, 0, 0,
-                                                     "503 Service Unavailable after 0 retries"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, RetryTest,
+    ::testing::Values(
+        RetryCase{"UnauthorizedThenOk", {401, 200}, 3, 1, ""},
+        RetryCase{"PersistentFailure",
+                  {500, 500, 500, 500},
+                  3,
+                  3,
+                  "500 Internal Server Error after 3 retries"},
+        RetryCase{"OneRetry", {502, 502}, 1, 1, "502 Bad Gateway after 1 retry"},
+        RetryCase{"NoContentIsRetried", {204, 200}, 3, 1, ""},
+        RetryCase{"CreatedIsRetried", {201, 200}, 3, 1, ""},
+        RetryCase{"NoRetriesConfigured", {503}, 0, 0, "503 Service Unavailable after 0 retries"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(ClientTest, DebugAndVerboseLinesShowTokensShortened) {
   const std::string refresh = "refresh-0123456789abcdefghijklmnopqrstuvwxyz";
-  const std::string digits = "0123456789012345678901234567890123456789012345678901234567890123456789";
+  const std::string digits =
+      "0123456789012345678901234567890123456789012345678901234567890123456789";
   const std::string first = "first-access-" + digits + "-one";
   const std::string second = "second-access-" + digits + "-two";
   UseServer({.refresh_token = refresh, .access_token = ""});
@@ -182,17 +193,16 @@ TEST_F(ClientTest, DebugAndVerboseLinesShowTokensShortened) {
       "↳ Using RefreshToken: refresh-012...pqrstuvwxyz\n"
       "↳ Fetching new access token\n"
       "↳ Saved new access token to config: ";
-  const std::string expected = exchange + "first-access-0123456...4567890123456789-one\n\n" +
-                               "HTTP GET " + url + "\n" +
-                               "Request Headers:\n"
-                               "↳ Authorization: Bearer first-access-0123456...4567890123456789-one\n\n"
-                               "HTTP response code: 401 401 Unauthorized\n" +
-                               exchange + "second-access-012345...4567890123456789-two\n\n" +
-                               "HTTP GET " + url + "\n" +
-                               "Request Headers:\n"
-                               "↳ Authorization: Bearer second-access-012345...4567890123456789-two\n\n"
-                               "HTTP response code (retry 1): 200 (200 OK)\n\n"
-                               "Response Headers:\n";
+  const std::string expected =
+      exchange + "first-access-0123456...4567890123456789-one\n\n" + "HTTP GET " + url + "\n" +
+      "Request Headers:\n"
+      "↳ Authorization: Bearer first-access-0123456...4567890123456789-one\n\n"
+      "HTTP response code: 401 401 Unauthorized\n" +
+      exchange + "second-access-012345...4567890123456789-two\n\n" + "HTTP GET " + url + "\n" +
+      "Request Headers:\n"
+      "↳ Authorization: Bearer second-access-012345...4567890123456789-two\n\n"
+      "HTTP response code (retry 1): 200 (200 OK)\n\n"
+      "Response Headers:\n";
   const std::size_t start = r.out.find("↳ Using RefreshToken:");
   ASSERT_NE(start, std::string::npos) << r;
   EXPECT_EQ(r.out.substr(start, expected.size()), expected);
@@ -201,7 +211,8 @@ TEST_F(ClientTest, DebugAndVerboseLinesShowTokensShortened) {
   EXPECT_TRUE(Contains(headers, "↳ X-Trace: abc\n")) << headers;
   EXPECT_TRUE(Contains(headers, "↳ Content-Type: application/json\n")) << headers;
   EXPECT_TRUE(headers.ends_with("\n\n" + kOkOutput)) << headers;
-  for (const std::string& token : {refresh, first, second}) EXPECT_FALSE(Contains(r.out, token)) << token;
+  for (const std::string& token : {refresh, first, second})
+    EXPECT_FALSE(Contains(r.out, token)) << token;
 }
 
 // A failed run says on standard error which request failed and how, whether
@@ -225,8 +236,8 @@ TEST_P(FailedAnswerTest, NamesTheRequestAfterTheAnswer) {
   EXPECT_EQ(r.out, c.out);
   const std::vector<std::string> messages = LogMessages(r.err);
   ASSERT_EQ(messages.size(), c.then_start.empty() ? 1u : 2u) << r;
-  EXPECT_EQ(messages[0], "Request failed with HTTP " + c.failure + " after 3 retries: GET " + server.Origin() +
-                             "/api/search?limit=5&q=hip+hop");
+  EXPECT_EQ(messages[0], "Request failed with HTTP " + c.failure + " after 3 retries: GET " +
+                             server.Origin() + "/api/search?limit=5&q=hip+hop");
   if (!c.then_start.empty()) {
     EXPECT_TRUE(messages[1].starts_with(c.then_start)) << r;
   }
@@ -236,12 +247,18 @@ TEST_P(FailedAnswerTest, NamesTheRequestAfterTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FailedAnswerTest,
-    ::testing::Values(FailedAnswerCase{"NotFound", {.status = 404, .body = R"({"error":"no such thing"})"},
-                                       "{\n  \"error\": \"no such thing\"\n}\n", "404 Not Found", ""},
+    ::testing::Values(FailedAnswerCase{"NotFound",
+                                       {.status = 404, .body = R"({"error":"no such thing"})"},
+                                       "{\n  \"error\": \"no such thing\"\n}\n",
+                                       "404 Not Found",
+                                       ""},
                       FailedAnswerCase{"BadGatewayPage",
-                                       {.status = 502, .body = "<html><body>Bad gateway</body></html>",
+                                       {.status = 502,
+                                        .body = "<html><body>Bad gateway</body></html>",
                                         .content_type = "text/html"},
-                                       "", "502 Bad Gateway", "Error decoding JSON: "}),
+                                       "",
+                                       "502 Bad Gateway",
+                                       "Error decoding JSON: "}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ClientTest, AWrongRefreshTokenIsNamedAfterTheFailedRequest) {
@@ -252,20 +269,25 @@ TEST_F(ClientTest, AWrongRefreshTokenIsNamedAfterTheFailedRequest) {
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_EQ(r.out, "{\n  \"error\": \"unauthorized\"\n}\n");
-  EXPECT_EQ(LogMessages(r.err),
-            (std::vector<std::string>{
-                "Request failed with HTTP 401 Unauthorized after 3 retries: GET " + server.Origin() + "/api/genres/7",
-                "Token exchange failed with HTTP 401 Unauthorized: POST " + server.Origin() +
-                    "/api/token; check refresh_token in " + sn.ConfigPath().string() + " or --refresh_token"}));
+  EXPECT_EQ(
+      LogMessages(r.err),
+      (std::vector<std::string>{"Request failed with HTTP 401 Unauthorized after 3 retries: GET " +
+                                    server.Origin() + "/api/genres/7",
+                                "Token exchange failed with HTTP 401 Unauthorized: POST " +
+                                    server.Origin() + "/api/token; check refresh_token in " +
+                                    sn.ConfigPath().string() + " or --refresh_token"}));
   EXPECT_EQ(server.TokenRequests().size(), 3u);
-  for (const auto& get : server.GetRequests()) EXPECT_EQ(get.Header("Authorization"), "Bearer access-0");
+  for (const auto& get : server.GetRequests())
+    EXPECT_EQ(get.Header("Authorization"), "Bearer access-0");
   EXPECT_EQ(sn.ReadConfig(), config);
 
   // Under --debug each refused exchange shows its status.
   const RunResult debug = Sn({"genres", "get", "--id=7", "--debug"});
-  const std::string shown = "↳ Fetching new access token\n↳ Token exchange answered HTTP 401 Unauthorized\n";
+  const std::string shown =
+      "↳ Fetching new access token\n↳ Token exchange answered HTTP 401 Unauthorized\n";
   std::size_t count = 0;
-  for (auto at = debug.out.find(shown); at != std::string::npos; at = debug.out.find(shown, at + 1)) ++count;
+  for (auto at = debug.out.find(shown); at != std::string::npos; at = debug.out.find(shown, at + 1))
+    ++count;
   EXPECT_EQ(count, 3u) << debug;
 }
 
@@ -317,26 +339,30 @@ TEST_P(RetryAfterTest, TheRetryWaitsAsAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RetryAfterTest,
-    ::testing::Values(RetryAfterCase{"Seconds",
-                                     [](SystemTime now) {
-                                       return std::pair{std::string("2"), now + std::chrono::seconds(2)};
-                                     }},
-                      RetryAfterCase{"HttpDate",
-                                     [](SystemTime now) {
-                                       const auto date = std::chrono::floor<std::chrono::seconds>(now) +
-                                                         std::chrono::seconds(3);
-                                       return std::pair{HttpDate(date), SystemTime(date)};
-                                     }}),
+    ::testing::Values(
+        RetryAfterCase{"Seconds",
+                       [](SystemTime now) {
+                         return std::pair{std::string("2"), now + std::chrono::seconds(2)};
+                       }},
+        RetryAfterCase{"HttpDate",
+                       [](SystemTime now) {
+                         const auto date = std::chrono::floor<std::chrono::seconds>(now) +
+                                           std::chrono::seconds(3);
+                         return std::pair{HttpDate(date), SystemTime(date)};
+                       }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ClientTest, ARetryAfterOfAnHourEndsTheRetries) {
   UseServer();
-  server.QueueGet({.status = 429, .body = R"({"error":"slow down"})", .headers = {{"Retry-After", "3600"}}});
+  server.QueueGet(
+      {.status = 429, .body = R"({"error":"slow down"})", .headers = {{"Retry-After", "3600"}}});
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_EQ(r.out, "{\n  \"error\": \"slow down\"\n}\n");
-  EXPECT_EQ(LogMessages(r.err), std::vector<std::string>{"Request failed with HTTP 429 Too Many Requests after 0 "
-                                                         "retries: GET " + server.Origin() + "/api/genres/7"});
+  EXPECT_EQ(LogMessages(r.err),
+            std::vector<std::string>{"Request failed with HTTP 429 Too Many Requests after 0 "
+                                     "retries: GET " +
+                                     server.Origin() + "/api/genres/7"});
   EXPECT_EQ(server.GetRequests().size(), 1u);
   EXPECT_TRUE(server.TokenRequests().empty());
 }

@@ -38,10 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"QuerySortedByKeyBlankAsPlus",
                    {"search", "tomas velde", "--type=artists", "--limit=5"},
                    "/api/search?limit=5&q=tomas+velde&type=artists"},
-        TargetCase{"QueryReservedCharactersEscaped", {"search", "a&b=c/d?e+f"}, "/api/search?q=a%26b%3Dc%2Fd%3Fe%2Bf"},
+        TargetCase{"QueryReservedCharactersEscaped",
+                   {"search", "a&b=c/d?e+f"},
+                   "/api/search?q=a%26b%3Dc%2Fd%3Fe%2Bf"},
         TargetCase{"EmptyQueryMapSendsNoQuestionMark", {"genres", "list"}, "/api/genres"},
-        TargetCase{"QueryFromAFlag", {"genres", "list", "--name=hip hop"}, "/api/genres?name=hip+hop"},
-        TargetCase{"PathValueStaysInItsSegment", {"genres", "get", "--id=a/b?c#d%"}, "/api/genres/a%2Fb%3Fc%23d%25"},
+        TargetCase{
+            "QueryFromAFlag", {"genres", "list", "--name=hip hop"}, "/api/genres?name=hip+hop"},
+        TargetCase{"PathValueStaysInItsSegment",
+                   {"genres", "get", "--id=a/b?c#d%"},
+                   "/api/genres/a%2Fb%3Fc%23d%25"},
         TargetCase{"PathValueIsNotFilledAgain", {"genres", "get", "--id=:id"}, "/api/genres/%3Aid"},
         TargetCase{"DotSegmentIsAValue", {"genres", "get", "--id=.."}, "/api/genres/%2E%2E"}),
     [](const auto& info) { return info.param.name; });
@@ -62,12 +67,13 @@ TEST_P(UndecodableTest, AnAnswerThatIsNotAnObjectIsFatal) {
   EXPECT_TRUE(IsFatalLine(r.err, "Error decoding JSON: ")) << r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, UndecodableTest,
-                         ::testing::Values(UndecodableCase{"List", "[1,2]"}, UndecodableCase{"Empty", ""},
-                                           UndecodableCase{"Html", "<html><body>Bad gateway</body></html>"},
-                                           UndecodableCase{"Truncated", R"({"ok":)"},
-                                           UndecodableCase{"Text", R"("ok")"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, UndecodableTest,
+    ::testing::Values(UndecodableCase{"List", "[1,2]"}, UndecodableCase{"Empty", ""},
+                      UndecodableCase{"Html", "<html><body>Bad gateway</body></html>"},
+                      UndecodableCase{"Truncated", R"({"ok":)"},
+                      UndecodableCase{"Text", R"("ok")"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(ClientTest, ANullAnswerPrintsNull) {
   UseServer();
@@ -91,7 +97,9 @@ TEST_F(ClientTest, AuthorizationIsNotSentOnARedirectToAnotherOrigin) {
   UseServer();
   TestServer other;
   server.QueueGet({.status = 302, .headers = {{"Location", other.Origin() + "/api/genres/8"}}});
-  server.QueueGet({.status = 302, .headers = {{"Location", "http://localhost:" + std::to_string(server.Port()) + "/x"}}});
+  server.QueueGet(
+      {.status = 302,
+       .headers = {{"Location", "http://localhost:" + std::to_string(server.Port()) + "/x"}}});
   EXPECT_TRUE(ExitedWith(Sn({"genres", "get", "--id=7"}), 0));
   EXPECT_TRUE(ExitedWith(Sn({"genres", "get", "--id=7"}), 0));
 
@@ -107,7 +115,8 @@ TEST_F(ClientTest, AuthorizationIsNotSentOnARedirectToAnotherOrigin) {
 TEST_F(ClientTest, TokenExchangeFollowsNoRedirect) {
   UseServer({.access_token = ""});
   TestServer other;
-  server.QueueToken({.status = 307, .body = "", .headers = {{"Location", other.Origin() + "/api/token"}}});
+  server.QueueToken(
+      {.status = 307, .body = "", .headers = {{"Location", other.Origin() + "/api/token"}}});
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_TRUE(other.Requests().empty()) << other.Requests()[0];
@@ -162,18 +171,20 @@ TEST_P(UnreachableTest, ARequestThatCannotBeSentIsFatal) {
 }
 
 // Nothing listens on port 1 of the loopback address.
-INSTANTIATE_TEST_SUITE_P(
-    Hosts, UnreachableTest,
-    ::testing::Values(UnreachableCase{"Exchange", "http://127.0.0.1:1", "", "An Error Occured Failed to connect"},
-                      UnreachableCase{"Get", "http://127.0.0.1:1", "held", "Failed to connect"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Hosts, UnreachableTest,
+                         ::testing::Values(UnreachableCase{"Exchange", "http://127.0.0.1:1", "",
+                                                           "An Error Occured Failed to connect"},
+                                           UnreachableCase{"Get", "http://127.0.0.1:1", "held",
+                                                           "Failed to connect"}),
+                         [](const auto& info) { return info.param.name; });
 
 // api_host values, with ORIGIN standing for the server's origin and HOSTPORT
 // for its address and port.
 std::string Filled(std::string text, const TestServer& server) {
   for (const auto& [mark, value] : {std::pair<std::string, std::string>{"ORIGIN", server.Origin()},
                                     {"HOSTPORT", "127.0.0.1:" + std::to_string(server.Port())}}) {
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.replace(at, mark.size(), value);
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
+      text.replace(at, mark.size(), value);
   }
   return text;
 }
@@ -192,9 +203,9 @@ TEST_P(RefusedHostTest, StopsBeforeAnyRequestAndLeavesTheFileAlone) {
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(LogMessages(r.err), std::vector<std::string>{"Invalid api_host in config file " +
-                                                         sn.ConfigPath().string() + ": " +
-                                                         Filled(GetParam().why, server)});
+  EXPECT_EQ(LogMessages(r.err),
+            std::vector<std::string>{"Invalid api_host in config file " + sn.ConfigPath().string() +
+                                     ": " + Filled(GetParam().why, server)});
   EXPECT_FALSE(Contains(r.err, "secret"));
   EXPECT_TRUE(server.Requests().empty());
   EXPECT_EQ(sn.ReadConfig(), config);
@@ -202,12 +213,16 @@ TEST_P(RefusedHostTest, StopsBeforeAnyRequestAndLeavesTheFileAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hosts, RefusedHostTest,
-    ::testing::Values(RefusedHostCase{"Query", "ORIGIN/?x=1", "\"ORIGIN/?x=1\" holds a query"},
-                      RefusedHostCase{"Fragment", "ORIGIN#top", "\"ORIGIN#top\" holds a fragment"},
-                      RefusedHostCase{"UserInformation", "http://user:secret@HOSTPORT", "it holds user information"},
-                      RefusedHostCase{"WhiteSpace", "http://bad host", "\"http://bad host\" holds white space or a control character"},
-                      RefusedHostCase{"OtherScheme", "file:///etc", "\"file:///etc\" is not an http or https URL"},
-                      RefusedHostCase{"NoScheme", "HOSTPORT", "\"HOSTPORT\" is not an http or https URL"}),
+    ::testing::Values(
+        RefusedHostCase{"Query", "ORIGIN/?x=1", "\"ORIGIN/?x=1\" holds a query"},
+        RefusedHostCase{"Fragment", "ORIGIN#top", "\"ORIGIN#top\" holds a fragment"},
+        RefusedHostCase{"UserInformation", "http://user:secret@HOSTPORT",
+                        "it holds user information"},
+        RefusedHostCase{"WhiteSpace", "http://bad host",
+                        "\"http://bad host\" holds white space or a control character"},
+        RefusedHostCase{"OtherScheme", "file:///etc",
+                        "\"file:///etc\" is not an http or https URL"},
+        RefusedHostCase{"NoScheme", "HOSTPORT", "\"HOSTPORT\" is not an http or https URL"}),
     [](const auto& info) { return info.param.name; });
 
 struct AcceptedHostCase {
@@ -220,7 +235,8 @@ struct AcceptedHostCase {
 class AcceptedHostTest : public SnTest, public ::testing::WithParamInterface<AcceptedHostCase> {};
 
 TEST_P(AcceptedHostTest, PathsFollowTheOriginWithOneSlash) {
-  WriteServerConfig(sn, Filled(GetParam().api_host, server), {.access_token = GetParam().access_token});
+  WriteServerConfig(sn, Filled(GetParam().api_host, server),
+                    {.access_token = GetParam().access_token});
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 0));
   EXPECT_EQ(r.out, kOkOutput);
@@ -231,9 +247,10 @@ TEST_P(AcceptedHostTest, PathsFollowTheOriginWithOneSlash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hosts, AcceptedHostTest,
-    ::testing::Values(AcceptedHostCase{"TrailingSlash", "ORIGIN/", "", {"/api/token", "/api/genres/7"}},
-                      AcceptedHostCase{"TrailingSlashes", "ORIGIN//", "held", {"/api/genres/7"}},
-                      AcceptedHostCase{"PathPrefix", "ORIGIN/sonaris/", "held", {"/sonaris/api/genres/7"}}),
+    ::testing::Values(
+        AcceptedHostCase{"TrailingSlash", "ORIGIN/", "", {"/api/token", "/api/genres/7"}},
+        AcceptedHostCase{"TrailingSlashes", "ORIGIN//", "held", {"/api/genres/7"}},
+        AcceptedHostCase{"PathPrefix", "ORIGIN/sonaris/", "held", {"/sonaris/api/genres/7"}}),
     [](const auto& info) { return info.param.name; });
 
 // A server that promises more body than it sends, which the scripted server cannot do.

@@ -26,7 +26,8 @@ std::string DefaultsWith(const std::string& refresh_token) {
 
 std::size_t Count(const std::string& text, const std::string& piece) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
   return count;
 }
 
@@ -36,7 +37,8 @@ TEST_F(ConfigTest, FirstRunWithClosedInputPromptsTwiceAndCarriesOn) {
   const RunResult result = Sn({"genres", "frob"});
   ASSERT_TRUE(ExitedWith(result, 0));
   const std::string path = sn.ConfigPath().string();
-  EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + path + "\n\n" + kPrompt);
+  EXPECT_EQ(result.out,
+            std::string(kPrompt) + "↳ Config file created at " + path + "\n\n" + kPrompt);
   EXPECT_EQ(Count(result.err, kReadFailure), 2u) << result;
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("\"\""));
   EXPECT_EQ(sn.ConfigMode(), 0600u);
@@ -45,7 +47,8 @@ TEST_F(ConfigTest, FirstRunWithClosedInputPromptsTwiceAndCarriesOn) {
 TEST_F(ConfigTest, FirstRunWithATypedTokenPromptsOnce) {
   const RunResult result = Sn({"genres", "frob"}, {.input = "  tok-123 \r\n"});
   ASSERT_TRUE(ExitedWith(result, 0));
-  EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + sn.ConfigPath().string() + "\n\n");
+  EXPECT_EQ(result.out,
+            std::string(kPrompt) + "↳ Config file created at " + sn.ConfigPath().string() + "\n\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("tok-123"));
   EXPECT_EQ(sn.ConfigMode(), 0600u);
@@ -55,8 +58,8 @@ TEST_F(ConfigTest, BlankLineCountsAsNoTokenAndTheSecondAnswerIsSaved) {
   const RunResult result = Sn({"genres", "frob"}, {.input = "   \nsecond\n"});
   ASSERT_TRUE(ExitedWith(result, 0));
   const std::string path = sn.ConfigPath().string();
-  EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + path + "\n\n" + kPrompt +
-                            "↳ Config file updated at " + path + "\n\n");
+  EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + path + "\n\n" +
+                            kPrompt + "↳ Config file updated at " + path + "\n\n");
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("second"));
 }
 
@@ -79,9 +82,10 @@ TEST_F(ConfigTest, DebugModeStopsWhenNoTokenIsSetEvenWithTheFlag) {
   const RunResult result = Sn({"--debug", "-r", "given", "genres", "list"});
   ASSERT_TRUE(ExitedWith(result, 1));
   const std::string path = sn.ConfigPath().string();
-  EXPECT_TRUE(result.out.ends_with("Config loaded from " + path +
-                                   "\n\nERROR: RefreshToken is not set in config file. Please set one "
-                                   "before continuing.\n\n"))
+  EXPECT_TRUE(
+      result.out.ends_with("Config loaded from " + path +
+                           "\n\nERROR: RefreshToken is not set in config file. Please set one "
+                           "before continuing.\n\n"))
       << result;
   EXPECT_TRUE(server.Requests().empty());
 }
@@ -183,15 +187,17 @@ TEST_F(ConfigTest, ConfigThatIsADirectoryIsReported) {
   fs::create_directory(sn.ConfigPath());
   const RunResult result = Sn({"genres", "frob"});
   EXPECT_TRUE(ExitedWith(result, 1));
-  EXPECT_NE(result.err.find("Error reading config file " + sn.ConfigPath().string() + ": Is a directory"),
-            std::string::npos)
+  EXPECT_NE(
+      result.err.find("Error reading config file " + sn.ConfigPath().string() + ": Is a directory"),
+      std::string::npos)
       << result;
 }
 
 TEST_F(ConfigTest, MissingHomeIsFatal) {
   const RunResult result = Sn({"genres", "frob"}, {.env = {{"HOME", ""}}});
   EXPECT_TRUE(ExitedWith(result, 1));
-  EXPECT_TRUE(result.err.ends_with(" Error getting home directory: $HOME is not defined\n")) << result;
+  EXPECT_TRUE(result.err.ends_with(" Error getting home directory: $HOME is not defined\n"))
+      << result;
   EXPECT_TRUE(result.err.starts_with("20")) << "date-and-time prefix";
 }
 

@@ -30,7 +30,8 @@ class FaultConfigTest : public SnTest {
   }
 
   std::size_t FilesIn(const fs::path& directory) const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
   }
 
   SnRunner shell;
@@ -44,10 +45,12 @@ constexpr const char* kNoRoomToWrite = "trap '' XFSZ; ulimit -f 0; ";
 TEST_F(FaultConfigTest, AFailedRewriteKeepsTheOldFileWhole) {
   const std::string old = "refresh_token: \"\"\nzeta: [1, 2]  # a comment the rewrite would lose\n";
   shell.WriteConfig(old);
-  const RunResult r = Shell(std::string(kNoRoomToWrite) + "exec \"$0\" genres frob", {.input = "tok\n"});
+  const RunResult r =
+      Shell(std::string(kNoRoomToWrite) + "exec \"$0\" genres frob", {.input = "tok\n"});
   EXPECT_TRUE(ExitedWith(r, 1));
   const std::string path = shell.ConfigPath().string();
-  EXPECT_TRUE(IsFatalLine(r.err, "↳ Error saving config file: write " + path + ": File too large")) << r;
+  EXPECT_TRUE(IsFatalLine(r.err, "↳ Error saving config file: write " + path + ": File too large"))
+      << r;
   EXPECT_EQ(shell.ReadConfig(), old);
   EXPECT_EQ(shell.ConfigMode(), 0600u);
   EXPECT_EQ(FilesIn(shell.Home()), 1u) << "the temporary file is removed";
@@ -68,7 +71,8 @@ TEST_F(FaultConfigTest, AnAccessTokenThatCannotBeSavedStillServesTheRun) {
 }
 
 TEST_F(FaultConfigTest, AReadOnlyFileInAReadOnlyDirectoryIsKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes through permissions; see AFailedRewriteKeepsTheOldFileWhole";
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root writes through permissions; see AFailedRewriteKeepsTheOldFileWhole";
   const std::string old = "refresh_token: \"\"\n";
   sn.WriteConfig(old, fs::perms(0400));
   fs::permissions(sn.Home(), fs::perms(0500));
@@ -111,8 +115,9 @@ TEST_F(FaultConfigTest, ATenMegabyteFileIsReadAndRewrittenWhole) {
   sn.WriteConfig("big: " + big + "\nrefresh_token: \"\"\n");
   const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n", .timeout = kBigFileTimeout});
   ASSERT_TRUE(ExitedWith(r, 0)) << r.err;
-  EXPECT_TRUE(sn.ReadConfig() == "access_token: \"\"\napi_host: https://api.sonaris.io\nbig: " + big +
-                                     "\nrefresh_token: tok\nretries_delay_ms: 500\nretries_max: 3\n");
+  EXPECT_TRUE(sn.ReadConfig() ==
+              "access_token: \"\"\napi_host: https://api.sonaris.io\nbig: " + big +
+                  "\nrefresh_token: tok\nretries_delay_ms: 500\nretries_max: 3\n");
 }
 
 // The YAML parser took 18 seconds to refuse this; it is refused before.
@@ -138,19 +143,20 @@ class KilledRunTest : public FaultConfigTest, public ::testing::WithParamInterfa
   void SetUp() override {
     WriteServerConfig(shell, server.Origin(), {.access_token = ""});
     shell.WriteConfig(shell.ReadConfig() + "filler: " + std::string(1 << 20, 'f') + "\n");
-    server.SetGetFallback({.delay = std::chrono::seconds(2)});  // outlasts every delay below
+    server.SetGetFallback({.delay = std::chrono::seconds(3)});  // outlasts every delay below
   }
 
   // Starts sn in the background once per delay, with the file as it was, and
   // sends it the signal after the delay; prints each run's status.
-  RunResult KillAtIntervals(const std::string& signal_name) const {
-    const std::string script =
+  RunResult KillAtIntervals(int signal_number) const {
+    constexpr const char* kScript =
         "set -m; exec 2>/dev/null; cp .sonaris base\n"
-        "for delay in 0 0.002 0.005 0.01 0.02 0.05 0.1 0.2 0.3 0.5 0.8; do\n"
+        "for delay in 0 0.002 0.005 0.01 0.02 0.05 0.1 0.2 0.3 0.5 0.8 1.2 1.6; do\n"
         "  cp base .sonaris; \"$0\" genres get --id=7 >/dev/null & pid=$!\n"
-        "  sleep $delay; kill -" + signal_name + " $pid; wait $pid; echo \"status $?\"\n"
+        "  sleep $delay; kill -$SIGNAL $pid; wait $pid; echo \"status $?\"\n"
         "done; rm base\n";
-    return Shell(script, {.timeout = std::chrono::seconds(100)});
+    return Shell(kScript, {.env = {{"SIGNAL", std::to_string(signal_number)}},
+                           .timeout = std::chrono::seconds(100)});
   }
 
   std::vector<std::string> TemporaryFiles() const {
@@ -165,18 +171,20 @@ class KilledRunTest : public FaultConfigTest, public ::testing::WithParamInterfa
 
 TEST_P(KilledRunTest, LeavesNoTemporaryFile) {
   const int signal_number = GetParam();
-  const RunResult r = KillAtIntervals(std::to_string(signal_number));
+  const RunResult r = KillAtIntervals(signal_number);
   ASSERT_TRUE(ExitedWith(r, 0));
   const std::string status = "status " + std::to_string(128 + signal_number) + "\n";
   std::string expected;
-  for (int run = 0; run < 11; ++run) expected += status;
+  for (int run = 0; run < 13; ++run) expected += status;
   EXPECT_EQ(r.out, expected) << "every run ended at its signal";
+  EXPECT_FALSE(server.TokenRequests().empty()) << "no run got as far as saving a token";
   if (signal_number == SIGKILL) {
     EXPECT_TRUE(ExitedWith(Shell("exec \"$0\" genres frob"), 0)) << "the next run tidies up";
   }
   EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
   // What is left is the old file or the new one, whole.
-  const RunResult next = Shell("exec \"$0\" genres get --id=7", {.timeout = std::chrono::seconds(100)});
+  const RunResult next =
+      Shell("exec \"$0\" genres get --id=7", {.timeout = std::chrono::seconds(100)});
   EXPECT_TRUE(ExitedWith(next, 0));
   EXPECT_TRUE(Contains(shell.ReadConfig(), "filler: fff"));
 }
@@ -214,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HomeCase{"Unset", "unset HOME; exec \"$0\" genres frob", "Error getting home directory: "},
         HomeCase{"Nowhere", "HOME=/nonexistent/sn-home exec \"$0\" genres frob",
-                 "↳ Error writing default config file: open /nonexistent/sn-home/.sonaris: No such file or directory"},
+                 "↳ Error writing default config file: open /nonexistent/sn-home/.sonaris: No such "
+                 "file or directory"},
         HomeCase{"ARegularFile", "touch plain; HOME=$PWD/plain exec \"$0\" genres frob",
                  "Error reading config file "}),
     [](const auto& info) { return info.param.name; });
@@ -233,7 +242,8 @@ class ClosedOutputTest : public FaultConfigTest {
 };
 
 TEST_F(ClosedOutputTest, APipeClosedEarlyEndsTheProgramQuietly) {
-  const RunResult r = Shell("\"$0\" genres get --id=7 | head -n 1; echo \"status ${PIPESTATUS[0]}\"");
+  const RunResult r =
+      Shell("\"$0\" genres get --id=7 | head -n 1; echo \"status ${PIPESTATUS[0]}\"");
   ASSERT_TRUE(ExitedWith(r, 0));
   EXPECT_EQ(r.out, "{\nstatus " + std::to_string(128 + SIGPIPE) + "\n");
   EXPECT_EQ(r.err, "");
@@ -242,7 +252,8 @@ TEST_F(ClosedOutputTest, APipeClosedEarlyEndsTheProgramQuietly) {
 // With SIGPIPE ignored, as some parents leave it, writes fail instead; they
 // are ignored.
 TEST_F(ClosedOutputTest, APipeClosedEarlyWithSigpipeIgnoredIsNoError) {
-  const RunResult r = Shell("trap '' PIPE; \"$0\" genres get --id=7 | head -n 1; echo \"status ${PIPESTATUS[0]}\"");
+  const RunResult r =
+      Shell("trap '' PIPE; \"$0\" genres get --id=7 | head -n 1; echo \"status ${PIPESTATUS[0]}\"");
   ASSERT_TRUE(ExitedWith(r, 0));
   EXPECT_EQ(r.out, "{\nstatus 0\n");
   EXPECT_EQ(r.err, "");

@@ -20,7 +20,10 @@ class RawServer {
  public:
   // Sends answer after the request's headers and closes the connection; with
   // hold set, answers nothing and keeps the connection open until destroyed.
-  explicit RawServer(std::string answer, bool hold = false) : answer_(std::move(answer)), hold_(hold) { Start(); }
+  explicit RawServer(std::string answer, bool hold = false)
+      : answer_(std::move(answer)), hold_(hold) {
+    Start();
+  }
   // Sends head, then part over and over until the client hangs up or `limit`
   // bytes of it went out: an answer that does not end.
   RawServer(std::string head, std::string part, std::size_t limit)
@@ -93,7 +96,8 @@ class RawServer {
           if (::recv(client, buffer, sizeof buffer, 0) <= 0) break;
         }
       } else if (SendAll(client, answer_)) {
-        while (!part_.empty() && repeated_ < limit_ && SendAll(client, part_)) repeated_ += part_.size();
+        while (!part_.empty() && repeated_ < limit_ && SendAll(client, part_))
+          repeated_ += part_.size();
       }
       ::close(client);
     }

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 using FaultTest = SnTest;
 
 std::size_t FilesIn(const fs::path& directory) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
 }
 
 struct RawCase {
@@ -47,23 +48,27 @@ TEST_P(RawAnswerTest, ABrokenAnswerIsFatalAndChangesNothing) {
 
 // A sound gzip header before a deflate stream that is not one.
 const std::string kGzipStart("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
-const std::string kGzipHeaders = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n";
+const std::string kGzipHeaders =
+    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RawAnswerTest,
     ::testing::Values(
-        RawCase{"ClosedInsideAChunk",
-                "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n{\"ok\":tr",
-                "Error reading response body: transfer closed with outstanding read data remaining"},
-        RawCase{"ClosedBetweenChunks",
-                "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"ok\"\r\n",
-                "Error reading response body: transfer closed with outstanding read data remaining"},
+        RawCase{
+            "ClosedInsideAChunk",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n{\"ok\":tr",
+            "Error reading response body: transfer closed with outstanding read data remaining"},
+        RawCase{
+            "ClosedBetweenChunks",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"ok\"\r\n",
+            "Error reading response body: transfer closed with outstanding read data remaining"},
         // Without a length or chunks the end of the connection is the end of the
         // body, so a cut-off document is only caught by its decoding.
         RawCase{"ClosedWithoutALength", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{\"ok\":tr",
                 "Error decoding JSON: "},
         RawCase{"ClosedBeforeAnyAnswer", "", "Empty reply from server"},
-        RawCase{"CorruptGzip", kGzipHeaders + "Content-Length: 26\r\n\r\n" + kGzipStart + "garbage!garbage!",
+        RawCase{"CorruptGzip",
+                kGzipHeaders + "Content-Length: 26\r\n\r\n" + kGzipStart + "garbage!garbage!",
                 "Error reading response body: Error while processing content unencoding"},
         RawCase{"NotGzipAtAll", kGzipHeaders + "Content-Length: 11\r\n\r\n{\"ok\":true}",
                 "Error reading response body: Error while processing content unencoding"}),
@@ -135,7 +140,8 @@ class ExchangeRedirectTest : public SnTest, public ::testing::WithParamInterface
 TEST_P(ExchangeRedirectTest, TheRefreshTokenIsNeverSentToAnotherHost) {
   UseServer({.access_token = ""});
   TestServer other;
-  server.QueueToken({.status = GetParam(), .headers = {{"Location", other.Origin() + "/api/token"}}});
+  server.QueueToken(
+      {.status = GetParam(), .headers = {{"Location", other.Origin() + "/api/token"}}});
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 0));
   EXPECT_TRUE(other.Requests().empty()) << other.Requests()[0];
@@ -149,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Statuses, ExchangeRedirectTest, ::testing::Values(301, 
 // not UTF-8 become U+FFFD. Member names are treated alike.
 TEST_F(FaultTest, HostileTextsArePrintedEscaped) {
   UseServer();
-  server.QueueGet({.body = "{\"na\\u001bme\":\"\\u001b]0;title\\u0007\\u001b[2J\\r\\u009b\",\"bytes\":\"a\xff\xc3(b\xed\xa0\x80\"}"});
+  server.QueueGet({.body = "{\"na\\u001bme\":\"\\u001b]0;title\\u0007\\u001b[2J\\r\\u009b\","
+                           "\"bytes\":\"a\xff\xc3(b\xed\xa0\x80\"}"});
   const std::string expected =
       "{\n  \"na\\u001bme\": \"\\u001b]0;title\\u0007\\u001b[2J\\r\\u009b\",\n"
       "  \"bytes\": \"a\xef\xbf\xbd\xef\xbf\xbd(b\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"\n}\n";
@@ -162,20 +169,24 @@ TEST_F(FaultTest, HostileTextsArePrintedEscaped) {
   const RunResult coloured = Sn({"genres", "get", "--id=7"}, {.terminal = true});
   ASSERT_TRUE(ExitedWith(coloured, 0));
   EXPECT_EQ(coloured.out,
-            "\x1b[37m{\x1b[0m\n\x1b[37m  \"t\": \x1b[0m\x1b[32m\"\\u001b[2J\\u0007\"\x1b[0m\x1b[37m\n}\x1b[0m\n");
+            "\x1b[37m{\x1b[0m\n\x1b[37m  \"t\": "
+            "\x1b[0m\x1b[32m\"\\u001b[2J\\u0007\"\x1b[0m\x1b[37m\n}\x1b[0m\n");
 }
 
 // Debug lines show the reason phrase and headers as the server sent them,
 // but with control characters escaped.
 TEST_F(FaultTest, DebugLinesShowHostileHeadersEscaped) {
-  RawServer raw("HTTP/1.1 503 No\x1b]0;title\x07pe\r\nX-Evil: a\x1b[2Jb\r\nContent-Length: 2\r\n\r\n{}");
+  RawServer raw(
+      "HTTP/1.1 503 No\x1b]0;title\x07pe\r\nX-Evil: a\x1b[2Jb\r\nContent-Length: 2\r\n\r\n{}");
   WriteServerConfig(sn, raw.Origin(), {.retries_max = 1});
   const RunResult r = Sn({"-dV", "genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r;
   EXPECT_EQ(r.out.find('\x07'), std::string::npos) << r;
   EXPECT_TRUE(Contains(r.out, "HTTP response code: 503 503 No\\u001b]0;title\\u0007pe\n")) << r;
-  EXPECT_TRUE(Contains(r.out, "HTTP response code (retry 1): 503 (503 No\\u001b]0;title\\u0007pe)\n")) << r;
+  EXPECT_TRUE(
+      Contains(r.out, "HTTP response code (retry 1): 503 (503 No\\u001b]0;title\\u0007pe)\n"))
+      << r;
   EXPECT_TRUE(Contains(r.out, "↳ X-Evil: a\\u001b[2Jb\n")) << r;
 }
 
@@ -214,8 +225,8 @@ std::unique_ptr<RawServer> EndlessServer(bool gzip) {
                                        std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
   }
   const std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
-  return std::make_unique<RawServer>(headers + "Transfer-Encoding: chunked\r\n\r\n1\r\n[\r\n", chunk,
-                                     std::size_t{1} << 30);
+  return std::make_unique<RawServer>(headers + "Transfer-Encoding: chunked\r\n\r\n1\r\n[\r\n",
+                                     chunk, std::size_t{1} << 30);
 }
 
 class EndlessAnswerTest : public SnTest, public ::testing::WithParamInterface<bool> {};
@@ -227,7 +238,8 @@ TEST_P(EndlessAnswerTest, ReadingStopsAtTheLimit) {
   const RunResult r = Sn({"genres", "get", "--id=7"}, {.timeout = std::chrono::minutes(2)});
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(IsFatalLine(r.err, "Error reading response body: the answer is larger than the limit of 256 MiB"))
+  EXPECT_TRUE(IsFatalLine(
+      r.err, "Error reading response body: the answer is larger than the limit of 256 MiB"))
       << r;
   EXPECT_EQ(sn.ReadConfig(), config);
   EXPECT_EQ(FilesIn(sn.Home()), 1u);
@@ -238,7 +250,9 @@ TEST_P(EndlessAnswerTest, ReadingStopsAtTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EndlessAnswerTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "GzipBomb" : "EndlessChunks"; });
+                         [](const auto& info) {
+                           return info.param ? "GzipBomb" : "EndlessChunks";
+                         });
 
 // Tokens that would add a header, cut the header short, drive a terminal or
 // overflow a header are refused: the held token stays as it was.
@@ -257,8 +271,9 @@ TEST_P(HostileTokenTest, ATokenThatCannotTravelIsNeitherSentNorSaved) {
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 0));
   EXPECT_EQ(r.out, kOkOutput);
-  EXPECT_EQ(LogMessages(r.err),
-            std::vector<std::string>{"Refused the access token from the service: " + GetParam().reason});
+  EXPECT_EQ(
+      LogMessages(r.err),
+      std::vector<std::string>{"Refused the access token from the service: " + GetParam().reason});
   const auto gets = server.GetRequests();
   ASSERT_EQ(gets.size(), 1u);
   EXPECT_EQ(gets[0].Header("Authorization"), "Bearer") << gets[0];
@@ -268,12 +283,16 @@ TEST_P(HostileTokenTest, ATokenThatCannotTravelIsNeitherSentNorSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, HostileTokenTest,
-    ::testing::Values(
-        HostileTokenCase{"HeaderInjection", R"(abc\r\nX-Injected: yes)", "it contains the control character U+000D"},
-        HostileTokenCase{"LineFeed", R"(abc\nX-Injected: yes)", "it contains the control character U+000A"},
-        HostileTokenCase{"Nul", R"(abc\u0000def)", "it contains the control character U+0000"},
-        HostileTokenCase{"Escape", R"(abc\u001b]0;title\u0007)", "it contains the control character U+001B"},
-        HostileTokenCase{"OverSixtyFourKiB", std::string(64 * 1024 + 1, 'a'), "it is longer than 65536 bytes"}),
+    ::testing::Values(HostileTokenCase{"HeaderInjection", R"(abc\r\nX-Injected: yes)",
+                                       "it contains the control character U+000D"},
+                      HostileTokenCase{"LineFeed", R"(abc\nX-Injected: yes)",
+                                       "it contains the control character U+000A"},
+                      HostileTokenCase{"Nul", R"(abc\u0000def)",
+                                       "it contains the control character U+0000"},
+                      HostileTokenCase{"Escape", R"(abc\u001b]0;title\u0007)",
+                                       "it contains the control character U+001B"},
+                      HostileTokenCase{"OverSixtyFourKiB", std::string(64 * 1024 + 1, 'a'),
+                                       "it is longer than 65536 bytes"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FaultTest, AStoredTokenTooLongToSendIsReplaced) {

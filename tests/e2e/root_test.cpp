@@ -32,6 +32,19 @@ TEST_F(RootTest, HelpNeverLoadsOrCreatesTheConfiguration) {
   EXPECT_FALSE(sn.ConfigExists());
 }
 
+// libcurl and the libraries it pulls in are loaded by the first request only:
+// help, a mistyped command and completion start without them.
+TEST_F(RootTest, RunsThatSendNothingNeverLoadLibcurl) {
+  const RunOptions trace_libraries{.env = {{"LD_DEBUG", "libs"}}};
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"frobnicate"}, {"__complete", "tr"}, {"tracks", "list", "--help"}}) {
+    const RunResult result = Sn(args, trace_libraries);
+    const std::string label = ::testing::PrintToString(args);
+    EXPECT_NE(result.err.find("calling init"), std::string::npos) << label << " was not traced";
+    EXPECT_EQ(result.err.find("libcurl"), std::string::npos) << label;
+  }
+}
+
 TEST_F(RootTest, CompletionPlaceholderShowsItsDescription) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"completion"}, {"completion", "bash"}}) {
     const RunResult result = Sn(args);

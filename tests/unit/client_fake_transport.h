@@ -26,7 +26,10 @@ inline HttpResponse Answer(long status, std::string body = R"({"ok":true})",
                            std::vector<std::pair<std::string, std::string>> headers = {}) {
   std::string text = std::to_string(status);
   if (!ReasonPhrase(status).empty()) text.append(" ").append(ReasonPhrase(status));
-  return {.status = status, .status_text = text, .headers = std::move(headers), .body = std::move(body)};
+  return {.status = status,
+          .status_text = text,
+          .headers = std::move(headers),
+          .body = std::move(body)};
 }
 
 class FakeTransport final : public Transport {
@@ -45,7 +48,8 @@ class FakeTransport final : public Transport {
       queue.pop_front();
       return next;
     }
-    if (request.body) return Answer(200, R"({"token":"access-)" + std::to_string(++issued_) + "\"}");
+    if (request.body)
+      return Answer(200, R"({"token":"access-)" + std::to_string(++issued_) + "\"}");
     return Answer(200);
   }
 

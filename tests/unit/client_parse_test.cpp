@@ -32,7 +32,8 @@ TEST(NormalizeApiHost, KeepsOriginsAndPathPrefixesAndRefusesTheRest) {
       {"https://h#top", "\"https://h#top\" holds a fragment", false},
       {"https://user:secret@h", "it holds user information", false},
       {"https://h x", "\"https://h x\" holds white space or a control character", false},
-      {"https://h\x1b[2J", "\"https://h\\u001b[2J\" holds white space or a control character", false},
+      {"https://h\x1b[2J", "\"https://h\\u001b[2J\" holds white space or a control character",
+       false},
       {"ftp://h", "\"ftp://h\" is not an http or https URL", false},
       {"api.sonaris.io", "\"api.sonaris.io\" is not an http or https URL", false},
       {"", "\"\" is not an http or https URL", false},
@@ -51,16 +52,16 @@ TEST(NormalizeApiHost, KeepsOriginsAndPathPrefixesAndRefusesTheRest) {
   }
 }
 
-struct PauseCase {
+struct RetryAfterParseCase {
   std::string value;
   std::optional<long long> ms;
 };
 
 TEST(ParseRetryAfter, ReadsSecondsAndTheThreeDateForms) {
   using namespace std::chrono;
-  const system_clock::time_point now = sys_days(year(1994) / 11 / 6) + hours(8) + minutes(49) +
-                                       seconds(30) + milliseconds(250);
-  const std::vector<PauseCase> cases = {
+  const system_clock::time_point now =
+      sys_days(year(1994) / 11 / 6) + hours(8) + minutes(49) + seconds(30) + milliseconds(250);
+  const std::vector<RetryAfterParseCase> cases = {
       {"0", 0},
       {"7", 7000},
       {"007", 7000},
@@ -79,7 +80,7 @@ TEST(ParseRetryAfter, ReadsSecondsAndTheThreeDateForms) {
       {"Sun, 31 Feb 1994 08:49:37 GMT", std::nullopt},
       {"Sun, 06 Nov 1994 25:49:37 GMT", std::nullopt},
   };
-  for (const PauseCase& c : cases) {
+  for (const RetryAfterParseCase& c : cases) {
     const std::optional<milliseconds> pause = ParseRetryAfter(c.value, now);
     ASSERT_EQ(pause.has_value(), c.ms.has_value()) << c.value;
     if (pause) {

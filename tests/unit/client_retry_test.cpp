@@ -48,11 +48,23 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"OkAtOnce", {200}, 3, 0, {}, ""},
         RetryCase{"UnauthorizedThenOk", {401, 200}, 3, 1, {500}, ""},
         RetryCase{"NoContentIsRetried", {204, 200}, 3, 1, {500}, ""},
-        RetryCase{"PersistentFailure", {500, 500, 500, 500}, 3, 3, {500, 500, 500},
+        RetryCase{"PersistentFailure",
+                  {500, 500, 500, 500},
+                  3,
+                  3,
+                  {500, 500, 500},
                   kFailed + "500 Internal Server Error after 3 retries: GET " + kGetUrl},
-        RetryCase{"OneRetryIsSingular", {502, 502}, 1, 1, {500},
+        RetryCase{"OneRetryIsSingular",
+                  {502, 502},
+                  1,
+                  1,
+                  {500},
                   kFailed + "502 Bad Gateway after 1 retry: GET " + kGetUrl},
-        RetryCase{"NoRetriesConfigured", {503}, 0, 0, {},
+        RetryCase{"NoRetriesConfigured",
+                  {503},
+                  0,
+                  0,
+                  {},
                   kFailed + "503 Service Unavailable after 0 retries: GET " + kGetUrl}),
     [](const auto& info) { return info.param.name; });
 
@@ -95,16 +107,15 @@ HttpResponse Unreadable(long status) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, UnreadableTest,
-    ::testing::Values(
-        UnreadableCase{"HtmlOk", Answer(200, "<html>"), "Error decoding JSON: "},
-        UnreadableCase{"HtmlBadGateway", Answer(502, "<html>"),
-                       kFailed + "502 Bad Gateway after 0 retries: GET " + kGetUrl +
-                           "\nError decoding JSON: "},
-        UnreadableCase{"CutShortOk", Unreadable(200),
-                       "Error reading response body: transfer closed"},
-        UnreadableCase{"CutShortNotFound", Unreadable(404),
-                       kFailed + "404 Not Found after 0 retries: GET " + kGetUrl +
-                           "\nError reading response body: transfer closed"}),
+    ::testing::Values(UnreadableCase{"HtmlOk", Answer(200, "<html>"), "Error decoding JSON: "},
+                      UnreadableCase{"HtmlBadGateway", Answer(502, "<html>"),
+                                     kFailed + "502 Bad Gateway after 0 retries: GET " + kGetUrl +
+                                         "\nError decoding JSON: "},
+                      UnreadableCase{"CutShortOk", Unreadable(200),
+                                     "Error reading response body: transfer closed"},
+                      UnreadableCase{"CutShortNotFound", Unreadable(404),
+                                     kFailed + "404 Not Found after 0 retries: GET " + kGetUrl +
+                                         "\nError reading response body: transfer closed"}),
     [](const auto& info) { return info.param.name; });
 
 struct PauseCase {
@@ -143,17 +154,23 @@ const std::string kNotRetrying = "↳ Not retrying: Retry-After asks for a pause
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RetryAfterTest,
-    ::testing::Values(
-        PauseCase{"Seconds", 429, "2", {2000, 500}, kWaiting2s},
-        PauseCase{"ImfDate", 503, "Wed, 31 Jan 2024 12:00:05 GMT", {5000, 500}, ""},
-        PauseCase{"DateInThePast", 429, "Wed, 31 Jan 2024 11:00:00 GMT", {0, 500}, ""},
-        PauseCase{"AMinuteIsWaited", 429, "60", {60000, 500}, ""},
-        PauseCase{"AnHourEndsTheRetries", 429, "3600", {},
-                  kNotRetrying + "3600000 ms, longer than 60000 ms\n"},
-        PauseCase{"ADateTooFarEndsTheRetries", 503, "Wed, 31 Jan 2024 12:01:01 GMT", {},
-                  kNotRetrying + "61000 ms, longer than 60000 ms\n"},
-        PauseCase{"OtherStatusesDoNotPause", 500, "2", {500}, ""},
-        PauseCase{"AnUnreadableValueIsIgnored", 429, "soon", {500}, ""}),
+    ::testing::Values(PauseCase{"Seconds", 429, "2", {2000, 500}, kWaiting2s},
+                      PauseCase{"ImfDate", 503, "Wed, 31 Jan 2024 12:00:05 GMT", {5000, 500}, ""},
+                      PauseCase{
+                          "DateInThePast", 429, "Wed, 31 Jan 2024 11:00:00 GMT", {0, 500}, ""},
+                      PauseCase{"AMinuteIsWaited", 429, "60", {60000, 500}, ""},
+                      PauseCase{"AnHourEndsTheRetries",
+                                429,
+                                "3600",
+                                {},
+                                kNotRetrying + "3600000 ms, longer than 60000 ms\n"},
+                      PauseCase{"ADateTooFarEndsTheRetries",
+                                503,
+                                "Wed, 31 Jan 2024 12:01:01 GMT",
+                                {},
+                                kNotRetrying + "61000 ms, longer than 60000 ms\n"},
+                      PauseCase{"OtherStatusesDoNotPause", 500, "2", {500}, ""},
+                      PauseCase{"AnUnreadableValueIsIgnored", 429, "soon", {500}, ""}),
     [](const auto& info) { return info.param.name; });
 
 // A stream whose every write fails with the given error.
@@ -185,7 +202,7 @@ TEST_F(ClientTest, AReaderThatWentAwayIsNoErrorButAFullDiskIs) {
   static_cast<std::ios&>(out).rdbuf(&disk_full);
   const Status status = Get();
   ASSERT_FALSE(status);
-  EXPECT_TRUE(status.error().message.starts_with("Error writing output")) << status.error().message;
+  EXPECT_TRUE(status.error().message.starts_with("Error writing to standard output")) << status.error().message;
   EXPECT_EQ(status.error().status, 1);
 }
 

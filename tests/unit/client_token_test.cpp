@@ -14,10 +14,13 @@ TEST_F(ClientTest, ExchangesWhenNoTokenIsHeldAndShowsTokensShortened) {
             "↳ Using RefreshToken: re...sh\n"
             "↳ Fetching new access token\n"
             "↳ Saved new access token to config: ac...-1\n\n"
-            "HTTP GET " + kGetUrl + "\n"
-            "Request Headers:\n"
-            "↳ Authorization: Bearer ac...-1\n\n"
-            "Response Headers:\n\n" + kOkOutput);
+            "HTTP GET " +
+                kGetUrl +
+                "\n"
+                "Request Headers:\n"
+                "↳ Authorization: Bearer ac...-1\n\n"
+                "Response Headers:\n\n" +
+                kOkOutput);
   ASSERT_EQ(transport.sent.size(), 2u);
   EXPECT_EQ(transport.sent[0].url, kTokenUrl);
   EXPECT_EQ(transport.sent[0].body, R"({"refreshtoken":"refresh"})");
@@ -30,7 +33,8 @@ TEST_F(ClientTest, ExchangesWhenNoTokenIsHeldAndShowsTokensShortened) {
 TEST_F(ClientTest, SaysTheTokenWasSavedOnlyWhenItWasWritten) {
   api.AccessToken = "";
   ctx.debug = true;
-  for (const Result<bool>& result : {Result<bool>(true), Result<bool>(false), Result<bool>(Error{"full"})}) {
+  for (const Result<bool>& result :
+       {Result<bool>(true), Result<bool>(false), Result<bool>(Error{"full"})}) {
     out.str("");
     api.AccessToken = "";
     save_result = result;
@@ -44,8 +48,8 @@ TEST_F(ClientTest, SaysTheTokenWasSavedOnlyWhenItWasWritten) {
 
 struct HostileCase {
   const char* name;
-  std::string token;       // as held
-  std::string json;        // as the exchange answers it
+  std::string token;  // as held
+  std::string json;   // as the exchange answers it
   std::string reason;
 };
 
@@ -78,10 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"HeaderInjection", "abc\r\nX-Injected: yes", R"(abc\r\nX-Injected: yes)",
                     "it contains the control character U+000D"},
-        HostileCase{"LineFeed", "abc\ndef", R"(abc\ndef)", "it contains the control character U+000A"},
+        HostileCase{"LineFeed", "abc\ndef", R"(abc\ndef)",
+                    "it contains the control character U+000A"},
         HostileCase{"Nul", std::string("abc\0def", 7), R"(abc\u0000def)",
                     "it contains the control character U+0000"},
-        HostileCase{"Escape", "a\x1b[2Jb", R"(a\u001b[2Jb)", "it contains the control character U+001B"},
+        HostileCase{"Escape", "a\x1b[2Jb", R"(a\u001b[2Jb)",
+                    "it contains the control character U+001B"},
         HostileCase{"Delete", "a\x7f", "a\x7f", "it contains the control character U+007F"},
         HostileCase{"TooLong", kLong, kLong, "it is longer than 65536 bytes"}),
     [](const auto& info) { return info.param.name; });
@@ -108,9 +114,11 @@ TEST_F(ClientTest, ARefusedRefreshTokenIsNamedAfterTheFailedRequest) {
                 "Token exchange failed with HTTP 401 Unauthorized: POST " + kTokenUrl +
                 "; check refresh_token in /home/u/.sonaris or --refresh_token");
   EXPECT_EQ(transport.ExchangeCount(), 3u);
-  const std::string line = "↳ Fetching new access token\n↳ Token exchange answered HTTP 401 Unauthorized\n";
+  const std::string line =
+      "↳ Fetching new access token\n↳ Token exchange answered HTTP 401 Unauthorized\n";
   std::size_t shown = 0;
-  for (std::size_t at = out.str().find(line); at != std::string::npos; at = out.str().find(line, at + 1)) {
+  for (std::size_t at = out.str().find(line); at != std::string::npos;
+       at = out.str().find(line, at + 1)) {
     ++shown;
   }
   EXPECT_EQ(shown, 3u) << out.str();
@@ -123,7 +131,8 @@ struct ExchangeCase {
   bool names_the_exchange;
 };
 
-class RefusedExchangeTest : public ClientTest, public ::testing::WithParamInterface<ExchangeCase> {};
+class RefusedExchangeTest : public ClientTest,
+                            public ::testing::WithParamInterface<ExchangeCase> {};
 
 TEST_P(RefusedExchangeTest, TheExchangeIsNamedOnlyWhenItGaveNoTokenAndTheRequestFailed) {
   const ExchangeCase& c = GetParam();
@@ -133,18 +142,20 @@ TEST_P(RefusedExchangeTest, TheExchangeIsNamedOnlyWhenItGaveNoTokenAndTheRequest
   transport.gets.push_back(Answer(c.get_status));
   const Status status = Get();
   EXPECT_EQ(status.ok(), c.get_status == 200);
-  const bool named = !status && status.error().message.find("\nToken exchange failed") != std::string::npos;
+  const bool named =
+      !status && status.error().message.find("\nToken exchange failed") != std::string::npos;
   EXPECT_EQ(named, c.names_the_exchange);
   EXPECT_EQ(out.str(), kOkOutput);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Exchanges, RefusedExchangeTest,
-    ::testing::Values(ExchangeCase{"RefusedThenFailed", Answer(403, "{}"), 401, true},
-                      ExchangeCase{"RefusedThenOk", Answer(403, "{}"), 200, false},
-                      ExchangeCase{"OkWithoutATokenThenFailed", Answer(200, "{}"), 401, false},
-                      ExchangeCase{"TokenDespiteTheStatus", Answer(500, R"({"token":"t"})"), 401, false},
-                      ExchangeCase{"HostileTokenThenFailed", Answer(401, R"({"token":"a\nb"})"), 401, true}),
+    ::testing::Values(
+        ExchangeCase{"RefusedThenFailed", Answer(403, "{}"), 401, true},
+        ExchangeCase{"RefusedThenOk", Answer(403, "{}"), 200, false},
+        ExchangeCase{"OkWithoutATokenThenFailed", Answer(200, "{}"), 401, false},
+        ExchangeCase{"TokenDespiteTheStatus", Answer(500, R"({"token":"t"})"), 401, false},
+        ExchangeCase{"HostileTokenThenFailed", Answer(401, R"({"token":"a\nb"})"), 401, true}),
     [](const auto& info) { return info.param.name; });
 
 struct FailureCase {
@@ -162,7 +173,8 @@ TEST_P(FailureTest, EndsTheRunWithNothingPrinted) {
   const Status status = Get();
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error().status, 1);
-  EXPECT_TRUE(status.error().message.starts_with(GetParam().message_start)) << status.error().message;
+  EXPECT_TRUE(status.error().message.starts_with(GetParam().message_start))
+      << status.error().message;
   EXPECT_FALSE(status.error().message.empty());
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(api.AccessToken, GetParam().held);
@@ -177,7 +189,8 @@ HttpResponse CutShort() {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailureTest,
-    ::testing::Values(FailureCase{"GetNotSent", "held", Error{"Failed to connect"}, "Failed to connect"},
+    ::testing::Values(FailureCase{"GetNotSent", "held", Error{"Failed to connect"},
+                                  "Failed to connect"},
                       FailureCase{"ExchangeNotSent", "", Error{"Failed to connect"},
                                   "An Error Occured Failed to connect"},
                       FailureCase{"ExchangeCutShort", "", CutShort(), "transfer closed"},
@@ -205,9 +218,11 @@ TEST_F(ClientTest, DebugLinesCannotDriveTheTerminal) {
   const std::string text = out.str();
   EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
   EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
-  EXPECT_NE(text.find("HTTP response code: 503 503 No\\u001b]0;title\\u0007pe\n"), std::string::npos);
+  EXPECT_NE(text.find("HTTP response code: 503 503 No\\u001b]0;title\\u0007pe\n"),
+            std::string::npos);
   EXPECT_NE(text.find("↳ X-Trace: a\\u001b[2Jb\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("↳ Using RefreshToken: refresh...\\u0007-token\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("↳ Using RefreshToken: refresh...\\u0007-token\n"), std::string::npos)
+      << text;
 }
 
 }  // namespace

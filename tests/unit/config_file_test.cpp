@@ -61,10 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SecondDocument", "refresh_token: abc\n---\nb: 2\n",
                     "the file holds more than one YAML document"},
         // Rewritten, these came back with U+FFFD or a mangled byte in place of the original.
-        RefusedCase{"InvalidUtf8", "refresh_token: abc\nnote: caf\xe9\n", "the file is not UTF-8 text"},
+        RefusedCase{"InvalidUtf8", "refresh_token: abc\nnote: caf\xe9\n",
+                    "the file is not UTF-8 text"},
         RefusedCase{"NulByte", std::string("refresh_token: abc\nret\0ries: 1\n", 31),
                     "the file holds control characters"},
-        RefusedCase{"Escape", "refresh_token: abc\nnote: \x1b[2J\n", "the file holds control characters"},
+        RefusedCase{"Escape", "refresh_token: abc\nnote: \x1b[2J\n",
+                    "the file holds control characters"},
         RefusedCase{"Delete", "refresh_token: abc\x7f\n", "the file holds control characters"},
         // Read as text, written back as a line break: the next run could not read the file.
         RefusedCase{"LoneCarriageReturn", "refresh_token: abc\nn: a\rb: c\n",
@@ -86,7 +88,8 @@ TEST(ConfigFile, TabsAndLineEndingsOfAnyKindAreStillText) {
 }
 
 TEST(ConfigFile, EmptyDocumentsHoldNoSettings) {
-  for (const std::string content : {"", "# only a comment\n", "~\n", "a: 1\n---\n", "a: 1\n...\n"}) {
+  for (const std::string content :
+       {"", "# only a comment\n", "~\n", "a: 1\n---\n", "a: 1\n...\n"}) {
     ConfigStore store("/nonexistent/.sonaris", {});
     EXPECT_TRUE(store.Parse(content).ok()) << content;
   }
@@ -119,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LiteralBlock", "a: |\n  " + kBrackets + "\n\n  more\nb: 1\n"},
         TextCase{"FoldedBlockInAList", "a:\n  - k: >\n      " + kBrackets + "\n  - 2\n"},
         TextCase{"QuotedInFlow", "a: [\"" + kBrackets + "\", '" + kBrackets + "']\n"},
-        TextCase{"QuoteInsidePlainInFlow", "a: [it's, " + Repeat("[", 63) + Repeat("]", 63) + "]\n"},
+        TextCase{"QuoteInsidePlainInFlow",
+                 "a: [it's, " + Repeat("[", 63) + Repeat("]", 63) + "]\n"},
         TextCase{"SixtyFourLevels", "a: " + Repeat("[", 64) + Repeat("]", 64) + "\n"}),
     [](const auto& info) { return info.param.name; });
 

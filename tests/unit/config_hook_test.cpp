@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,7 +44,11 @@ class ConfigHookTest : public ::testing::Test {
     Debug = Verbose = false;
   }
   ~ConfigHookTest() override {
-    ::setenv("HOME", old_home.c_str(), 1);
+    if (old_home) {
+      ::setenv("HOME", old_home->c_str(), 1);
+    } else {
+      ::unsetenv("HOME");
+    }
     Debug = Verbose = false;
     fs::remove_all(home);
   }
@@ -63,7 +69,7 @@ class ConfigHookTest : public ::testing::Test {
   }
 
   fs::path home;
-  std::string old_home;
+  std::optional<std::string> old_home;
   std::optional<ConfigStore> store;
   std::ostringstream out;
   std::vector<std::string> logged;
@@ -77,7 +83,8 @@ std::string DefaultsWith(const std::string& refresh_token) {
 TEST_F(ConfigHookTest, FirstRunWithClosedInputPromptsTwiceAndCarriesOn) {
   const cli::Outcome outcome = Init("");
   EXPECT_TRUE(outcome.proceeds());
-  EXPECT_EQ(out.str(), std::string(kPrompt) + "↳ Config file created at " + Path() + "\n\n" + kPrompt);
+  EXPECT_EQ(out.str(),
+            std::string(kPrompt) + "↳ Config file created at " + Path() + "\n\n" + kPrompt);
   EXPECT_EQ(logged, (std::vector<std::string>{kReadFailure, kReadFailure}));
   EXPECT_EQ(ReadConfig(), DefaultsWith("\"\""));
   EXPECT_EQ(ApiConfig.ApiHost, "https://api.sonaris.io");
@@ -136,8 +143,9 @@ TEST_F(ConfigHookTest, AFailedFirstWriteFails) {
   ::setenv("HOME", "/nonexistent/sn-home", 1);
   const cli::Outcome outcome = Init("tok\n");
   EXPECT_EQ(outcome.kind(), cli::Outcome::Kind::kFailed);
-  EXPECT_EQ(outcome.message(), "↳ Error writing default config file: open "
-                               "/nonexistent/sn-home/.sonaris: No such file or directory");
+  EXPECT_EQ(outcome.message(),
+            "↳ Error writing default config file: open "
+            "/nonexistent/sn-home/.sonaris: No such file or directory");
 }
 
 TEST(Prompt, LeavesWhatFollowsTheLineInTheDescriptor) {
@@ -173,8 +181,10 @@ TEST(Prompt, ATokenTypedAtATerminalIsNotEchoed) {
   int slave = -1;
   ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   std::thread typist([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     termios mode{};
-    for (int i = 0; i < 10000 && ::tcgetattr(slave, &mode) == 0 && (mode.c_lflag & ECHO); ++i) {
+    while (::tcgetattr(slave, &mode) == 0 && (mode.c_lflag & ECHO) &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     (void)::write(master, "secret\n", 7);

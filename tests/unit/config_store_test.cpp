@@ -1,15 +1,20 @@
-// The configuration store: which files it refuses, how its layers combine,
-// and that a rewrite keeps the file's data, other runs' edits and no copies.
+// The configuration store: how its layers combine, and that a rewrite keeps
+// the file's data and other runs' edits, and leaves no copies behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,7 +115,8 @@ struct ValueCase {
   std::string value;
 };
 
-class ValueRoundTripTest : public ConfigStoreTest, public ::testing::WithParamInterface<ValueCase> {};
+class ValueRoundTripTest : public ConfigStoreTest,
+                           public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(ValueRoundTripTest, ReadsBackEqual) {
   WriteFile("refresh_token: abc\n");
@@ -128,8 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
     Values, ValueRoundTripTest,
     ::testing::Values(
         ValueCase{"CarriageReturn", "abc\rdef"}, ValueCase{"LoneReturn", "\r"},
-        ValueCase{"Delete", "abc\x7f"
-                            "def"},
+        ValueCase{"Delete",
+                  "abc\x7f"
+                  "def"},
         ValueCase{"LineBreaks", "a\nb\r\nc\n"}, ValueCase{"Tab", "a\tb"},
         ValueCase{"Nul", std::string("a\0b", 3)}, ValueCase{"Escape", "\x1b[2J"},
         ValueCase{"NextLine", "a\u0085b"}, ValueCase{"LineSeparator", "a\u2028b\u2029"},
@@ -162,7 +169,8 @@ TEST_F(ConfigStoreTest, ARewriteKeepsTagsQuotingAndAliases) {
   ASSERT_TRUE(store.SetAndSave("refresh_token", "new").ok());
   const std::string expected =
       "!<tag:yaml.org,2002:str> 23: !<tag:yaml.org,2002:bool> false\n\"42\": \"7\"\n"
-      "access_token: \"\"\nagain: &1 [x, y]\nlist: *1\nplain: 7\nrefresh_token: new\nretries_max: 3\n"
+      "access_token: \"\"\nagain: &1 [x, y]\nlist: *1\nplain: 7\nrefresh_token: new\nretries_max: "
+      "3\n"
       "same: abc\n";
   EXPECT_EQ(ReadFile(), expected);
   ConfigStore again = Loaded();
@@ -175,8 +183,7 @@ TEST_F(ConfigStoreTest, AnEditMadeSinceStartUpIsKept) {
   ConfigStore store = Loaded();
   WriteFile("refresh_token: edited\nadded: 1\n");
   ASSERT_TRUE(store.SetAndSave("access_token", "mine").ok());
-  EXPECT_EQ(ReadFile(),
-            "access_token: mine\nadded: 1\nrefresh_token: edited\nretries_max: 3\n");
+  EXPECT_EQ(ReadFile(), "access_token: mine\nadded: 1\nrefresh_token: edited\nretries_max: 3\n");
   EXPECT_EQ(store.GetString("refresh_token"), "edited");
 }
 
@@ -211,8 +218,7 @@ TEST_F(ConfigStoreTest, AWriteWaitsForTheLockAndKeepsWhatTheHolderWrote) {
   ::close(held);
   writer.join();
   ASSERT_TRUE(written.ok()) << written.error().message;
-  EXPECT_EQ(ReadFile(),
-            "access_token: mine\nadded: 1\nrefresh_token: theirs\nretries_max: 3\n");
+  EXPECT_EQ(ReadFile(), "access_token: mine\nadded: 1\nrefresh_token: theirs\nretries_max: 3\n");
 }
 
 TEST_F(ConfigStoreTest, ConcurrentWritersLoseNoEdit) {
@@ -239,10 +245,9 @@ TEST_F(ConfigStoreTest, StaleTemporaryFilesGoAndOtherFilesStay) {
   }
   fs::create_directory(dir / ".sonaris.tmp-Dir123");
   (void)Loaded();
-  EXPECT_EQ(FilesInDir(),
-            (std::vector<std::string>{".sonaris", ".sonaris.backup", ".sonaris.tmp-AbC12",
-                                      ".sonaris.tmp-AbC1234", ".sonaris.tmp-Dir123",
-                                      "other.tmp-AbC123"}));
+  EXPECT_EQ(FilesInDir(), (std::vector<std::string>{".sonaris", ".sonaris.backup",
+                                                    ".sonaris.tmp-AbC12", ".sonaris.tmp-AbC1234",
+                                                    ".sonaris.tmp-Dir123", "other.tmp-AbC123"}));
 }
 
 TEST_F(ConfigStoreTest, TheNamedTemporaryWayWritesTheSameAndLeavesNothing) {
@@ -266,8 +271,8 @@ TEST_F(ConfigStoreTest, AFailedFirstWriteLeavesNoFile) {
     std::signal(SIGXFSZ, SIG_IGN);
     ConfigStore store(path, kDefaults);
     const Status written = store.SetAndSave("refresh_token", "tok");
-    const bool expected = !written.ok() &&
-                          written.error().message == "write " + path.string() + ": File too large";
+    const bool expected =
+        !written.ok() && written.error().message == "write " + path.string() + ": File too large";
     ::_exit(expected && !fs::exists(path) && fs::is_empty(dir) ? 0 : 1);
   }
   int status = 0;

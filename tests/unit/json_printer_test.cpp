@@ -250,9 +250,10 @@ TEST(JsonPrinter, EscapesOnlyTheStringsThatNeedIt) {
             "{\n  \"a\": \"xA\",\n  \"b\": \"plain\",\n  \"cA\": \"\\u007f\",\n  \"d\": \"\xc2\xa0\",\n"
             "  \"e\\\\\": \"\\u0085\",\n  \"f\": [\n    \"\xc2\xbf\",\n    \"/\"\n  ],\n  \"g\": \"last\"\n}\n");
   // Long texts are written in more than one block.
-  for (const std::size_t size : {std::size_t{31}, std::size_t{33}, std::size_t{20000}, std::size_t{300000}}) {
+  for (const std::size_t size : {31, 33, 20000, 300000}) {
     const std::string text(size, 'x');
-    EXPECT_EQ(Plain("{\"" + text + "\":\"" + text + "\"}"), "{\n  \"" + text + "\": \"" + text + "\"\n}\n");
+    EXPECT_EQ(Plain("{\"" + text + "\":\"" + text + "\"}"),
+              "{\n  \"" + text + "\": \"" + text + "\"\n}\n");
     EXPECT_EQ(Plain("[\"" + text + "\\n\"]"), "[\n  \"" + text + "\\n\"\n]\n");
     const std::string digits(size, '7');
     EXPECT_EQ(Plain("[" + digits + "]"), "[\n  " + digits + "\n]\n");
@@ -266,8 +267,8 @@ TEST(JsonPrinter, DeepIndentationIsWrittenWhole) {
   const Printed printed = Print(json);
   ASSERT_TRUE(printed.ok()) << printed.message;
   // The list sits 1023 levels deep, its element one more.
-  EXPECT_NE(printed.text.find("\n" + std::string(2048, ' ') + "1\n" + std::string(2046, ' ') + "]\n"),
-            std::string::npos);
+  const std::string innermost = "\n" + std::string(2048, ' ') + "1\n" + std::string(2046, ' ') + "]\n";
+  EXPECT_NE(printed.text.find(innermost), std::string::npos);
 }
 
 TEST(JsonPrinter, DecimalsPrintAsPercentF) {
@@ -278,8 +279,10 @@ TEST(JsonPrinter, DecimalsPrintAsPercentF) {
   unsigned seed = 12345;
   const auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 8) % 1000000000; };
   for (int i = 0; i < 2000; ++i) {
-    const std::string fraction = std::to_string(1000000 + next() % 1000000).substr(1, 1 + next() % 6);
-    numbers.push_back((i % 3 == 0 ? "-" : "") + std::to_string(next() >> (next() % 30)) + "." + fraction);
+    const std::string fraction =
+        std::to_string(1000000 + next() % 1000000).substr(1, 1 + next() % 6);
+    const std::string whole = std::to_string(next() >> (next() % 30));
+    numbers.push_back((i % 3 == 0 ? "-" : "") + whole + "." + fraction);
   }
   for (const std::string& number : numbers) {
     char expected[64];
@@ -293,12 +296,16 @@ TEST(JsonPrinter, DecimalsPrintAsPercentF) {
 
 TEST(JsonPrinter, RepeatedNamesNestedDeepPrintEachLevelOnce) {
   std::string json;
-  for (int level = 0; level < 1000; ++level) json += R"({"n":0,"n":)" + std::to_string(level) + R"(,"c":)";
+  for (int level = 0; level < 1000; ++level) {
+    json += R"({"n":0,"n":)" + std::to_string(level) + R"(,"c":)";
+  }
   json += "null" + std::string(1000, '}');
   const Printed printed = Print(json);
   ASSERT_TRUE(printed.ok()) << printed.message;
-  EXPECT_TRUE(printed.text.starts_with("{\n  \"n\": 0,\n  \"c\": {\n    \"n\": 1,\n    \"c\": {\n"));
-  EXPECT_NE(printed.text.find("\"n\": 999,\n" + std::string(2000, ' ') + "\"c\": null\n"), std::string::npos);
+  EXPECT_TRUE(
+      printed.text.starts_with("{\n  \"n\": 0,\n  \"c\": {\n    \"n\": 1,\n    \"c\": {\n"));
+  const std::string innermost = "\"n\": 999,\n" + std::string(2000, ' ') + "\"c\": null\n";
+  EXPECT_NE(printed.text.find(innermost), std::string::npos);
 }
 
 // A stream whose writes fail once room bytes are taken, with errno set as a

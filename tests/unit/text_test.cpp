@@ -7,6 +7,7 @@
 #include "lib/text/escape.h"
 #include "lib/text/hex.h"
 #include "lib/text/percent.h"
+#include "lib/text/terminal.h"
 #include "lib/text/utf8.h"
 
 namespace sn {
@@ -22,7 +23,9 @@ TEST(Hex, DigitsBothWays) {
   for (const char c : std::string("gG/:@`\0 x", 9)) EXPECT_EQ(HexValue(c), -1) << c;
   EXPECT_EQ(HexValue(std::string_view("00e9")), 0xe9);
   EXPECT_EQ(HexValue(std::string_view("D83D")), 0xD83D);
-  for (const std::string_view bad : {"", "12x4", "-1", "1234567890abcdef0"}) EXPECT_EQ(HexValue(bad), -1) << bad;
+  for (const std::string_view bad : {"", "12x4", "-1", "1234567890abcdef0"}) {
+    EXPECT_EQ(HexValue(bad), -1) << bad;
+  }
   std::string out;
   AppendHexByte(out, 0x0F);
   AppendHexByte(out, 0xA0, /*upper=*/true);
@@ -66,7 +69,8 @@ TEST(Utf8, DecodesAndReplacesIllFormedSequences) {
       {"\xF0\x9F\x98", "\xEF\xBF\xBD"},
   };
   for (const auto& [in, out] : replaced) EXPECT_EQ(ReplaceInvalidUtf8(in), out) << in;
-  for (const char32_t c : {U'\0', U'\x7F', U'\x80', U'\u07FF', U'\u0800', U'\uFFFF', U'\U00010000', U'\U0010FFFF'}) {
+  for (const char32_t c : {U'\0', U'\x7F', U'\x80', U'\u07FF', U'\u0800', U'\uFFFF', U'\U00010000',
+                           U'\U0010FFFF'}) {
     char bytes[4];
     const std::size_t length = EncodeUtf8(c, bytes);
     const Utf8Char back = DecodeUtf8(std::string_view(bytes, length), 0);

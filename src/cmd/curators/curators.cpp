@@ -12,12 +12,12 @@ LeafFlag CuratorPlatform() {
       .HelpIfEmpty();
 }
 
-LeafFlag SortColumn() {
+LeafFlag CuratorSortColumn() {
   return Query("sortColumn",
                "Sort results by a specific metric (see API documentation for full list)");
 }
 
-LeafFlag SortOrderDesc() { return Query("sortOrderDesc", "Sort results in descending order"); }
+LeafFlag CuratorSortOrderDesc() { return Query("sortOrderDesc", "Sort results in descending order"); }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ GroupSpec CuratorsGroup() {
                              "Filter by streaming platform. Allowed values: 'spotify', "
                              "'applemusic', 'deezer', 'itunes', 'youtube', 'amazon'")
                             .Required(),
-                        StandardLimit(), StandardOffset(), SortColumn(), SortOrderDesc(),
+                        StandardLimit(), StandardOffset(), CuratorSortColumn(), CuratorSortOrderDesc(),
                         Query("indie",
                               "If true, returns curators that are not major label, official "
                               "editorial, brand, and popular indie curators. Allowed values: "
@@ -120,7 +120,7 @@ GroupSpec CuratorsGroup() {
                              "'applemusic', 'deezer'")
                             .Required()
                             .HelpIfEmpty(),
-                        StandardLimit(), StandardOffset(), SortColumn(), SortOrderDesc()},
+                        StandardLimit(), StandardOffset(), CuratorSortColumn(), CuratorSortOrderDesc()},
           },
       }};
 }

@@ -42,11 +42,14 @@ cli::Outcome initConfig(std::optional<ConfigStore>& slot, std::istream& in, std:
   const std::string path = store.path().string();
 
   const Result<bool> found = store.Read();
-  if (!found) return cli::Outcome::Failed("Error reading config file " + path + ": " + found.error().message);
+  if (!found) {
+    return cli::Outcome::Failed("Error reading config file " + path + ": " + found.error().message);
+  }
   if (!*found) {
     store.Set("refresh_token", enterRefreshToken(in, out, log));
     if (const Status written = store.Write(); !written) {
-      return cli::Outcome::Failed("↳ Error writing default config file: " + written.error().message);
+      return cli::Outcome::Failed("↳ Error writing default config file: " +
+                                  written.error().message);
     }
     out << "↳ Config file created at " << path << "\n\n";
   }

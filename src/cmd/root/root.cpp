@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include <unistd.h>
 
+#include "cli/complete.h"
+#include "cli/man.h"
 #include "cmd/albums/albums.h"
 #include "cmd/artists/artists.h"
 #include "cmd/brands/brands.h"
@@ -22,6 +25,7 @@
 #include "cmd/search/search.h"
 #include "cmd/tracks/tracks.h"
 #include "lib/io/output_buffer.h"
+#include "sn/version.h"
 
 namespace sn {
 namespace {
@@ -53,6 +57,29 @@ int CheckOutput(std::ostream& out, const OutputBuffer& buffer, std::ostream& err
   if (error == 0 || error == EPIPE || status != 0) return status;
   LogLines(err, err, "Error writing to standard output: " + std::string(std::strerror(error)));
   return 1;
+}
+
+// Commands for the shells and the build, kept out of the tree: they read no
+// configuration, never prompt, take any words, and appear in no help, page or
+// listing. Returns nothing when args name none of them.
+std::optional<int> RunToolCommand(const cli::Command& root, const cli::Args& args,
+                                  const Terminal& terminal) {
+  if (args.empty()) return std::nullopt;
+  if (args.front() == "__complete") {
+    for (const std::string& candidate : cli::Complete(root, {args.begin() + 1, args.end()})) {
+      terminal.out << candidate << "\n";
+    }
+    return 0;
+  }
+  if (args.front() == "__man" && args.size() == 2) {
+    const cli::ManOptions options{.source = "sn " SN_VERSION};
+    if (std::optional<std::string> error = cli::WriteManTree(cli::Chain(root), args[1], options)) {
+      LogLines(terminal.out, terminal.err, *error);
+      return 1;
+    }
+    return 0;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -98,6 +125,9 @@ int Execute(int argc, char** argv) {
   };
 
   const cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (const std::optional<int> status = RunToolCommand(root, args, terminal)) {
+    return CheckOutput(terminal.out, output_buffer, terminal.err, *status);
+  }
   const cli::Outcome outcome = cli::Execute(root, args, {terminal.out, terminal.err});
   int status = outcome.status();
   if (outcome.kind() == cli::Outcome::Kind::kFailed && !outcome.message().empty()) {

@@ -27,9 +27,7 @@ fs::path Directory(const fs::path& target) {
   return parent.empty() ? fs::path(".") : parent;
 }
 
-std::string TemporaryPrefix(const fs::path& target) {
-  return target.filename().string() + ".tmp-";
-}
+std::string TemporaryPrefix(const fs::path& target) { return target.filename().string() + ".tmp-"; }
 
 // Holds back every signal that can be held while a temporary file has a name;
 // one that arrives meanwhile is delivered when the name is gone again.

@@ -19,7 +19,7 @@ class LockedFile {
   // does not exist. Fails with "open <target>: <reason>".
   [[nodiscard]] static Result<LockedFile> Acquire(const std::filesystem::path& target);
   // The lock on an existing target if no other process holds it, without waiting.
-  static std::optional<LockedFile> TryAcquire(const std::filesystem::path& target);
+  [[nodiscard]] static std::optional<LockedFile> TryAcquire(const std::filesystem::path& target);
 
   LockedFile(LockedFile&& other) noexcept;
   LockedFile& operator=(LockedFile&&) = delete;

@@ -36,7 +36,9 @@ Result<FileSettings> FileSettings::Parse(std::string_view content) {
   for (std::size_t i = 0; i + 1 < nodes.size(); i += 2) {
     // Settings are looked up, listed and written back by name.
     const YamlEvent& key = document.at(document.Resolve(nodes[i]));
-    if (key.kind != YamlEvent::Kind::kScalar) return Error{"a key of the mapping is not a plain name"};
+    if (key.kind != YamlEvent::Kind::kScalar) {
+      return Error{"a key of the mapping is not a plain name"};
+    }
     // A rewrite would keep only one of the two.
     if (!settings.entries_.emplace(key.value, Entry{nodes[i], nodes[i + 1]}).second) {
       return Error{"a key appears twice in the mapping"};

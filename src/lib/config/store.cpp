@@ -26,7 +26,9 @@ Result<bool> ConfigStore::Read() {
   // A run killed while writing may have left a copy of the file; with the
   // lock held no write is under way, so every temporary file is such a copy.
   const fs::path target = ResolveLinks(path_);
-  if (LockedFile::TryAcquire(target)) RemoveStaleTemporaries(target);
+  if (const std::optional<LockedFile> lock = LockedFile::TryAcquire(target)) {
+    RemoveStaleTemporaries(target);
+  }
   return true;
 }
 
@@ -52,9 +54,7 @@ long long ConfigStore::GetInt(const std::string& key) const {
   return error == std::errc() && end == text.data() + text.size() ? result : 0;
 }
 
-void ConfigStore::Set(const std::string& key, const std::string& value) {
-  overrides_[key] = value;
-}
+void ConfigStore::Set(const std::string& key, const std::string& value) { overrides_[key] = value; }
 
 namespace {
 

@@ -34,7 +34,8 @@ bool NeedsAsciiEscapes(std::string_view text) {
 // Whether a text written without quotes still reads as a text, and not as a
 // number, truth value or null, in YAML 1.1 or 1.2. Errs towards quoting.
 bool ReadsAsText(std::string_view text) {
-  if (text.empty() || std::string_view("0123456789+-.~<=").find(text[0]) != std::string_view::npos) {
+  if (text.empty() ||
+      std::string_view("0123456789+-.~<=").find(text[0]) != std::string_view::npos) {
     return false;
   }
   if (text.size() > 5) return true;  // longer than any of the words below

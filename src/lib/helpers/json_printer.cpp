@@ -3,11 +3,10 @@
 #include <simdjson.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -235,21 +234,25 @@ class Printer {
   const bool color_;
 };
 
-// Reads the document in json from start on (past a byte-order mark), the
-// padding at its end left out.
-const char* Check(JsonTokens& tokens, std::string& json, std::size_t start, JsonTopLevel accept) {
-  const std::string_view text(json.data() + start, json.size() - simdjson::SIMDJSON_PADDING - start);
-  return tokens.Read(text, accept);
+// The document in json, past a byte-order mark and without the padding.
+std::string_view Document(const std::string& json) {
+  std::string_view text(json);
+  text.remove_suffix(simdjson::SIMDJSON_PADDING);
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return text;
 }
 
 }  // namespace
 
 PrintResult PrintResult::WriteFailed(int error_number) {
-  std::string message = error_number != 0 ? std::strerror(error_number) : "the output refused a write";
+  std::string message =
+      error_number != 0 ? std::strerror(error_number) : "the output refused a write";
   return PrintResult(Kind::kWriteFailed, std::move(message), error_number);
 }
 
-bool PrintResult::ReaderGone() const { return kind_ == Kind::kWriteFailed && error_number_ == EPIPE; }
+bool PrintResult::ReaderGone() const {
+  return kind_ == Kind::kWriteFailed && error_number_ == EPIPE;
+}
 
 bool ColorEnabled() {
   static const bool enabled = [] {
@@ -263,20 +266,19 @@ bool ColorEnabled() {
 }
 
 PrintResult WriteJson(std::string& json, std::ostream& out, JsonTopLevel accept, bool color) {
-  const std::size_t size = json.size();
-  const std::size_t start = std::string_view(json).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   // The padding the decoder reads past the end, as blanks; usually within
   // the capacity the caller reserved.
   json.append(simdjson::SIMDJSON_PADDING, ' ');
   JsonTokens tokens;
-  const char* message = Check(tokens, json, start, accept);
-  if (message != nullptr && std::string_view(message) == simdjson::error_message(simdjson::UTF8_ERROR)) {
+  const char* message = tokens.Read(Document(json), accept);
+  const std::string_view invalid_utf8 = simdjson::error_message(simdjson::UTF8_ERROR);
+  if (message != nullptr && message == invalid_utf8) {
     // The decoder refuses invalid UTF-8 anywhere; answers that hold some
-    // still print, with U+FFFD in its place. Rare, so checked only then.
-    json.resize(size);
+    // still print, with U+FFFD in its place. Rare, so looked at only then.
+    json.resize(json.size() - simdjson::SIMDJSON_PADDING);
     json = ReplaceInvalidUtf8(json);
     json.append(simdjson::SIMDJSON_PADDING, ' ');
-    message = Check(tokens, json, start, accept);
+    message = tokens.Read(Document(json), accept);
   }
   PrintResult result = PrintResult::Printed();
   if (message != nullptr) {

@@ -14,7 +14,8 @@
 
 namespace sn {
 
-TextSink::TextSink(std::ostream& out) : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kSize + kOverread)) {}
+TextSink::TextSink(std::ostream& out)
+    : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kSize + kOverread)) {}
 
 bool TextSink::Finish() {
   Flush();
@@ -117,9 +118,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // digits. Such a number is not whole, so no other form applies. Returns
 // false, writing nothing, for any other number.
 bool WriteShortDecimal(TextSink& sink, std::string_view token) {
-  std::size_t point = token.front() == '-';
+  const std::size_t sign = token.front() == '-';
+  std::size_t point = sign;
   while (point < token.size() && IsDigit(token[point])) ++point;
-  if (point == token.size() || token[point] != '.' || point - (token.front() == '-') > 9) return false;
+  if (point == token.size() || token[point] != '.' || point - sign > 9) return false;
   const std::string_view fraction = token.substr(point + 1);
   if (fraction.size() > 6) return false;
   bool zero = true;
@@ -135,25 +137,18 @@ bool WriteShortDecimal(TextSink& sink, std::string_view token) {
 
 }  // namespace
 
-const char* SkipJsonString(const char* body, bool& plain) {
-  plain = true;
+const char* SkipJsonString(const char* body) {
   const char* p = body;
   for (;;) {
     p = SkipPlainBytes(p);
     const auto c = static_cast<unsigned char>(*p);
     if (c == '"') return p + 1;
     if (c < 0x20) return nullptr;
-    if (c == 0xC2) {
-      plain = plain && IsPlainC2(p);
-      p += 2;  // the document is valid UTF-8, so a continuation byte follows
-      continue;
-    }
-    plain = false;
-    if (c == 0x7F) {
+    if (c != '\\') {  // DEL or 0xC2, which a string may hold as they are
       ++p;
       continue;
     }
-    switch (p[1]) {  // c is a backslash
+    switch (p[1]) {
       case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
         p += 2;
         break;

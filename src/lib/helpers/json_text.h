@@ -79,10 +79,9 @@ class TextSink {
 // a document whose quotes are known to balance. They may read up to seven
 // bytes past the closing quote.
 
-// Checks the escapes of a string; on success returns the position just past
-// its closing quote, otherwise nullptr. plain tells whether the string is
-// written exactly as it stands: no escapes, nothing to escape.
-const char* SkipJsonString(const char* body, bool& plain);
+// Checks the escapes and characters of a string; on success returns the
+// position just past its closing quote, otherwise nullptr.
+const char* SkipJsonString(const char* body);
 
 // The string's text, unescaped, as UTF-8 (a lone surrogate becomes U+FFFD).
 std::string DecodeJsonString(const char* body);

@@ -54,8 +54,9 @@ class SpecialBytes {
 
  private:
   std::size_t Find(char c, std::size_t from) const {
-    const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
-    return found == nullptr ? text_.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+    const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+    const auto* found = static_cast<const char*>(at);
+    return found == nullptr ? text_.size() : static_cast<std::size_t>(found - text_.data());
   }
 
   void Advance(std::size_t from) {
@@ -82,10 +83,13 @@ class SpecialBytes {
 // that print as they stand and plans the objects in which a name repeats.
 class Checker {
  public:
-  Checker(const JsonTokens& tokens, std::vector<std::uint64_t>& verbatim,
+  // Marks verbatim tokens with mark in their entries of index, unless mark
+  // is 0.
+  Checker(const JsonTokens& tokens, std::uint32_t* index, std::uint32_t mark,
           std::vector<JsonTokens::Repeating>& repeating, std::vector<JsonTokens::Member>& members)
       : tokens_(tokens),
-        verbatim_(verbatim),
+        index_(index),
+        mark_(mark),
         repeating_(repeating),
         members_(members),
         document_(tokens.text().data()),
@@ -150,7 +154,7 @@ class Checker {
     std::uint32_t token;
   };
 
-  void MarkVerbatim(std::size_t i) { verbatim_[i / 64] |= std::uint64_t{1} << (i % 64); }
+  void MarkVerbatim(std::size_t i) { index_[i] |= mark_; }
 
   // A member's name and colon, from token i on.
   error_code Member(std::size_t& i) {
@@ -184,9 +188,7 @@ class Checker {
   }
 
   static error_code CheckEscapes(std::string_view token) {
-    bool plain = false;
-    return SkipJsonString(token.data() + 1, plain) != nullptr ? simdjson::SUCCESS
-                                                              : simdjson::STRING_ERROR;
+    return SkipJsonString(token.data() + 1) != nullptr ? simdjson::SUCCESS : simdjson::STRING_ERROR;
   }
 
   error_code Scalar(std::size_t i) {
@@ -201,7 +203,8 @@ class Checker {
       case 'n':
         return token == "null" ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
       case '-':
-      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      case '0': case '1': case '2': case '3': case '4':
+      case '5': case '6': case '7': case '8': case '9':
         switch (ReadJsonNumber(token)) {
           case JsonNumber::kInvalid: return simdjson::NUMBER_ERROR;
           case JsonNumber::kInteger: MarkVerbatim(i); break;
@@ -275,7 +278,8 @@ class Checker {
   }
 
   const JsonTokens& tokens_;
-  std::vector<std::uint64_t>& verbatim_;
+  std::uint32_t* index_;
+  const std::uint32_t mark_;
   std::vector<JsonTokens::Repeating>& repeating_;
   std::vector<JsonTokens::Member>& members_;
   const char* document_;
@@ -287,8 +291,13 @@ class Checker {
   std::vector<std::uint32_t> winner_;
 };
 
-// The structural index takes four bytes per byte of document; most of it is
-// written once, in order. Huge pages spare a page fault per 4 KB of it.
+// The structural index takes four bytes per byte of document, a fresh page
+// for every 4 KB of it written. Huge pages spare most of those page faults,
+// but the last one is taken whole even when little of it is written. So only
+// the first three quarters of a byte of index per byte of document get them:
+// an answer of objects (about one token, four bytes of index, per four bytes)
+// writes more than that, so no huge page is left half used; an answer with
+// fewer tokens has a smaller index anyway.
 void AdviseHugePages(const void* start, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
   constexpr std::size_t kWorthIt = std::size_t{4} << 20;
@@ -311,6 +320,7 @@ JsonTokens::~JsonTokens() = default;
 const char* JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
   text_ = text;
   count_ = 0;
+  mark_ = 0;
   repeating_.clear();
   members_.clear();
   // simdjson's own walkers cost either a tape larger than the document (DOM)
@@ -319,7 +329,7 @@ const char* JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
   auto code = simdjson::get_active_implementation()->create_dom_parser_implementation(
       text.size(), kMaxJsonDepth, indexer_);
   if (!code) {
-    AdviseHugePages(indexer_->structural_indexes.get(), text.size() * sizeof(std::uint32_t));
+    AdviseHugePages(indexer_->structural_indexes.get(), text.size() / 4 * 3);
     code = indexer_->stage1(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
                             simdjson::stage1_mode::regular);
   }
@@ -328,8 +338,8 @@ const char* JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
     count_ = indexer_->n_structural_indexes;
     // The index has room past its last entry (at least len + 2 entries).
     indexer_->structural_indexes[count_] = static_cast<std::uint32_t>(text.size());
-    verbatim_.assign(count_ / 64 + 1, 0);
-    code = Checker(*this, verbatim_, repeating_, members_).Run(accept);
+    mark_ = text.size() < kVerbatim ? kVerbatim : 0;
+    code = Checker(*this, at_, mark_, repeating_, members_).Run(accept);
   }
   if (code) return simdjson::error_message(code);
   std::sort(repeating_.begin(), repeating_.end(),
@@ -339,8 +349,9 @@ const char* JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
 
 const JsonTokens::Repeating* JsonTokens::Repeats(std::size_t i) const {
   if (repeating_.empty()) return nullptr;
-  const auto found = std::lower_bound(repeating_.begin(), repeating_.end(), i,
-                                      [](const Repeating& r, std::size_t open) { return r.open < open; });
+  const auto found =
+      std::lower_bound(repeating_.begin(), repeating_.end(), i,
+                       [](const Repeating& r, std::size_t open) { return r.open < open; });
   return found != repeating_.end() && found->open == i ? &*found : nullptr;
 }
 

@@ -53,19 +53,19 @@ class JsonTokens {
   std::size_t size() const { return count_; }
   std::string_view text() const { return text_; }
   // The first character of token i.
-  char Kind(std::size_t i) const { return text_[at_[i]]; }
-  const char* Start(std::size_t i) const { return text_.data() + at_[i]; }
+  char Kind(std::size_t i) const { return text_[Position(i)]; }
+  const char* Start(std::size_t i) const { return text_.data() + Position(i); }
   // The text of a scalar token, blanks after it left out; a string with its
   // quotes.
   std::string_view Scalar(std::size_t i) const {
     const char* begin = Start(i);
-    const char* end = text_.data() + at_[i + 1];  // a sentinel follows the last token
+    const char* end = text_.data() + Position(i + 1);  // a sentinel follows the last token
     while (IsBlank(end[-1])) --end;
     return {begin, static_cast<std::size_t>(end - begin)};
   }
   // Whether the string or number at token i is written exactly as it stands:
   // a string with nothing to escape or unescape, an integer.
-  bool Verbatim(std::size_t i) const { return (verbatim_[i / 64] >> (i % 64)) & 1; }
+  bool Verbatim(std::size_t i) const { return (at_[i] & mark_) != 0; }
   // The object that opens at token i when a member name repeats in it.
   const Repeating* Repeats(std::size_t i) const;
   std::span<const Member> Members(const Repeating& object) const {
@@ -73,13 +73,18 @@ class JsonTokens {
   }
 
  private:
+  // Marks a verbatim token in its entry of the index, whose top bit no
+  // position below 2 GB uses; larger documents have none marked (mark_ 0).
+  static constexpr std::uint32_t kVerbatim = std::uint32_t{1} << 31;
+
   static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+  std::size_t Position(std::size_t i) const { return at_[i] & ~mark_; }
 
   std::unique_ptr<simdjson::internal::dom_parser_implementation> indexer_;
   std::string_view text_;
-  const std::uint32_t* at_ = nullptr;
+  std::uint32_t* at_ = nullptr;  // simdjson's, marked by the check
+  std::uint32_t mark_ = 0;
   std::size_t count_ = 0;
-  std::vector<std::uint64_t> verbatim_;  // one bit per token
   std::vector<Repeating> repeating_;     // ascending by open
   std::vector<Member> members_;
 };

@@ -20,9 +20,8 @@ std::string_view problem(std::string_view value) {
   });
   if (blank) return "holds white space or a control character";
   const std::size_t separator = value.find("://");
-  if (separator == std::string_view::npos ||
-      !(isScheme(value.substr(0, separator), "http") ||
-        isScheme(value.substr(0, separator), "https"))) {
+  if (separator == std::string_view::npos || !(isScheme(value.substr(0, separator), "http") ||
+                                               isScheme(value.substr(0, separator), "https"))) {
     return "is not an http or https URL";
   }
   const std::string_view rest = value.substr(separator + 3);
@@ -37,7 +36,8 @@ std::string_view problem(std::string_view value) {
 // User information may hold a password, which is not repeated in a message.
 bool holdsUserInformation(std::string_view value) {
   const std::size_t separator = value.find("://");
-  const std::string_view rest = separator == std::string_view::npos ? value : value.substr(separator + 3);
+  const std::string_view rest =
+      separator == std::string_view::npos ? value : value.substr(separator + 3);
   return rest.substr(0, rest.find_first_of("/?#")).find('@') != std::string_view::npos;
 }
 

@@ -87,9 +87,9 @@ Status printAnswer(ClientContext& ctx, std::string& body) {
     case PrintResult::Kind::kWriteFailed:
       // A reader that went away wants no more output, and no complaint either.
       if (printed.ReaderGone()) return Success();
-      return Error{"Error writing output: " + printed.message()};
+      return Error{"Error writing to standard output: " + printed.message()};
   }
-  return Error{"Error writing output"};
+  return Error{"Error writing to standard output"};
 }
 
 void printHeaders(ClientContext& ctx, const HttpResponse& response) {

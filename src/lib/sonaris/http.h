@@ -16,7 +16,7 @@ namespace sn {
 
 struct HttpResponse {
   long status = 0;
-  std::string status_text;  // "401 Unauthorized"
+  std::string status_text;                                   // "401 Unauthorized"
   std::vector<std::pair<std::string, std::string>> headers;  // arrival order
   std::string body;
   // Set when the answer's headers arrived but its body could not be read whole.
@@ -25,15 +25,13 @@ struct HttpResponse {
 
 struct HttpRequest {
   std::string url;
-  std::vector<std::string> headers;   // "Name: value"
-  std::optional<std::string> body;    // a POST when present, else a GET
+  std::vector<std::string> headers;  // "Name: value"
+  std::optional<std::string> body;   // a POST when present, else a GET
 };
 
 // The most of a decoded answer body that is read; an answer that goes on
 // (a compression bomb, an endless chunked stream) fails with body_error.
 inline constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
-// The body_error of such an answer.
-std::string BodyLimitMessage(std::size_t limit);
 
 class Transport {
  public:

@@ -42,8 +42,9 @@ std::optional<seconds> timeOfDay(std::string_view text) {
   return std::chrono::hours(*h) + std::chrono::minutes(*m) + seconds(*s);
 }
 
-std::optional<system_clock::time_point> instant(std::optional<int> year, std::optional<unsigned> mon,
-                                                std::optional<int> day, std::string_view clock) {
+std::optional<system_clock::time_point> instant(std::optional<int> year,
+                                                std::optional<unsigned> mon, std::optional<int> day,
+                                                std::string_view clock) {
   const auto time = timeOfDay(clock);
   if (!year || !mon || !day || !time) return std::nullopt;
   const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(*mon),
@@ -70,8 +71,8 @@ std::optional<system_clock::time_point> httpDate(std::string_view text) {
   if (w.size() == 6 && w[0].ends_with(',') && w[5] == "GMT") {  // Sun, 06 Nov 1994 08:49:37 GMT
     return instant(number(w[3], 4), month(w[2]), number(w[1], 2), w[4]);
   }
-  if (w.size() == 4 && w[0].ends_with(',') && w[3] == "GMT" && w[1].size() == 9 &&
-      w[1][2] == '-' && w[1][6] == '-') {  // Sunday, 06-Nov-94 08:49:37 GMT
+  if (w.size() == 4 && w[0].ends_with(',') && w[3] == "GMT" && w[1].size() == 9 && w[1][2] == '-' &&
+      w[1][6] == '-') {  // Sunday, 06-Nov-94 08:49:37 GMT
     std::optional<int> year = number(w[1].substr(7), 2);
     if (year) *year += *year < 70 ? 2000 : 1900;
     return instant(year, month(w[1].substr(3, 3)), number(w[1].substr(0, 2)), w[2]);
@@ -89,7 +90,8 @@ std::optional<milliseconds> ParseRetryAfter(std::string_view value, system_clock
     const std::size_t first = value.find_first_not_of('0');
     const std::string_view digits = first == std::string_view::npos ? "0" : value.substr(first);
     // Too many digits for a number is a long pause all the same.
-    if (digits.size() > 9) return std::chrono::duration_cast<milliseconds>(std::chrono::hours(24 * 365));
+    if (digits.size() > 9)
+      return std::chrono::duration_cast<milliseconds>(std::chrono::hours(24 * 365));
     return milliseconds(std::stoll(std::string(digits)) * 1000);
   }
   const auto date = httpDate(value);

@@ -10,7 +10,7 @@ namespace sn {
 // The pause that a Retry-After value asks for at the time now: a number of
 // seconds, or an HTTP date (IMF-fixdate, RFC 850 or asctime form) less now,
 // never below zero. Nothing when the value is neither.
-std::optional<std::chrono::milliseconds> ParseRetryAfter(
-    std::string_view value, std::chrono::system_clock::time_point now);
+std::optional<std::chrono::milliseconds> ParseRetryAfter(std::string_view value,
+                                                         std::chrono::system_clock::time_point now);
 
 }  // namespace sn

@@ -59,7 +59,8 @@ void take(ClientContext& ctx, std::string token, TokenExchange& exchange) {
 
 Result<TokenExchange> FetchNewAccessToken(ClientContext& ctx) {
   if (ctx.api.RefreshToken.empty()) {
-    ctx.out << "ERROR: RefreshToken is not set in config file or provided as a flag. Please set one.\n";
+    ctx.out
+        << "ERROR: RefreshToken is not set in config file or provided as a flag. Please set one.\n";
   } else if (ctx.debug) {
     ctx.out << "↳ Using RefreshToken: " << ShownToken(ctx.api.RefreshToken) << "\n";
   }
@@ -75,9 +76,8 @@ Result<TokenExchange> FetchNewAccessToken(ClientContext& ctx) {
   }
   Result<HttpResponse> response = ctx.transport.Send(request);
   if (!response) return Error{"An Error Occured " + response.error().message};
-  TokenExchange exchange{.url = request.url,
-                         .status = response->status,
-                         .status_text = response->status_text};
+  TokenExchange exchange{
+      .url = request.url, .status = response->status, .status_text = response->status_text};
   if (ctx.debug && response->status != 200) {
     ctx.out << "↳ Token exchange answered HTTP " << TerminalSafe(response->status_text) << "\n";
   }

@@ -15,7 +15,7 @@ inline constexpr std::size_t kMaxTokenBytes = 64 * 1024;
 
 // What one exchange brought.
 struct TokenExchange {
-  std::string url;          // where the refresh token was posted
+  std::string url;  // where the refresh token was posted
   long status = 0;
   std::string status_text;  // "401 Unauthorized"
   bool took_token = false;  // the answer held a token that is now ctx.api.AccessToken

@@ -1,6 +1,7 @@
 #include "lib/text/escape.h"
 
 #include "lib/text/hex.h"
+#include "lib/text/terminal.h"
 #include "lib/text/utf8.h"
 
 namespace sn {
@@ -37,7 +38,9 @@ CharText TerminalChar(char32_t c) {
     case U'\t': return Escaped('t');
     default: break;
   }
-  if (IsControlCharacter(c)) return {{'\\', 'u', '0', '0', kHexDigits[c >> 4], kHexDigits[c & 0xF]}, 6};
+  if (IsControlCharacter(c)) {
+    return {{'\\', 'u', '0', '0', kHexDigits[c >> 4], kHexDigits[c & 0xF]}, 6};
+  }
   CharText text{};
   text.size = static_cast<std::uint8_t>(EncodeUtf8(c, text.bytes));
   return text;

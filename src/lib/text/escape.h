@@ -1,6 +1,5 @@
-// How a text is shown so that it cannot steer the terminal: the rules the
-// JSON printer writes texts by, and the same rules for any outside text
-// (server messages, headers, file contents) shown in a message.
+// The rules the JSON printer writes texts by, so that no text can steer the
+// terminal; TerminalSafe (terminal.h) applies the same rules to outside text.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +24,6 @@ CharText TerminalChar(char32_t c);
 
 // The same, with '"' and '\\' escaped as well: a character of a JSON string.
 CharText JsonStringChar(char32_t c);
-
-// text with control characters escaped as TerminalChar does and ill-formed
-// UTF-8 replaced by U+FFFD; all else, quotes and backslashes too, as it is.
-std::string TerminalSafe(std::string_view text);
 
 // text as the inside of a JSON string the way the printer writes one:
 // TerminalSafe with '"' and '\\' escaped too.

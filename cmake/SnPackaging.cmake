@@ -1,0 +1,27 @@
+# A Debian package of what `cmake --install` puts in place, made by
+# `cpack -G DEB` in the build directory (scripts/package.sh does it all).
+set(SN_PACKAGE_MAINTAINER "sn developers <sn@sonaris.invalid>" CACHE STRING
+  "Maintainer named in the Debian package")
+
+set(CPACK_PACKAGE_NAME sn)
+set(CPACK_PACKAGE_VENDOR "Sonaris")
+set(CPACK_PACKAGE_CONTACT "${SN_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+  "sn turns one command line into one authorised HTTPS request to the Sonaris API and prints the JSON answer indented and coloured.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # sn_<version>-<release>_<arch>.deb
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Library dependencies as dpkg-shlibdeps reads them off the binary, so the
+# package asks for exactly the libraries (and versions) it was linked with.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libcurl is the one library sn opens at run time (dlopen of libcurl.so.4 on the
+# first request), so dpkg-shlibdeps cannot see it; its package is named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85)")
+
+include(CPack)

@@ -1,0 +1,10 @@
+# sn_warnings: the warnings our own targets are built with, never applied to the
+# system headers they include. SN_WERROR makes them errors; CI turns it on, while
+# a developer trying a new compiler or flag gets warnings without a broken build.
+add_library(sn_warnings INTERFACE)
+# Records are written with designated initializers that leave defaulted members
+# out; GCC 12 warns about those although every member has a default.
+target_compile_options(sn_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+if(SN_WERROR)
+  target_compile_options(sn_warnings INTERFACE -Werror)
+endif()

@@ -1,0 +1,212 @@
+#include "cli/man.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+namespace {
+
+// Text as roff prints it literally: a backslash is roff's escape character, and
+// "-" is written \- so that flags and commands copy from the page as typed.
+std::string Escape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string_view TrimRight(std::string_view line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+    line.remove_suffix(1);
+  }
+  return line;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(TrimRight(text.substr(0, end)));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
+  while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// Filled text may break after a slash (\:, invisible), so that a web address
+// longer than the line is split rather than left sticking out.
+std::string EscapeFilled(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += Escape(text.substr(i, 1));
+    if (text[i] == '/' && i + 1 < text.size() && text[i + 1] != '/') out += "\\:";
+  }
+  return out;
+}
+
+// One input line of text. A line that starts with "." or "'" would be read as a
+// request, and an empty one would print as a blank line; \& in front makes both text.
+void WriteTextLine(std::ostream& out, std::string_view line, bool filled = true) {
+  if (line.empty() || line.starts_with('.') || line.starts_with('\'')) out << "\\&";
+  out << (filled ? EscapeFilled(line) : Escape(line)) << '\n';
+}
+
+// Filled paragraphs, split where the text has a blank line (which roff would
+// print as such, with a warning from some checkers).
+void WriteParagraphs(std::ostream& out, std::string_view text) {
+  bool paragraph_open = false;
+  for (std::string_view line : Lines(text)) {
+    if (line.empty()) {
+      paragraph_open = false;
+      continue;
+    }
+    if (!paragraph_open) out << ".PP\n";
+    paragraph_open = true;
+    WriteTextLine(out, line);
+  }
+}
+
+// Lines kept as they are, indented, for examples.
+void WriteVerbatim(std::ostream& out, std::string_view text) {
+  out << ".PP\n.RS 4\n.nf\n";
+  for (std::string_view line : Lines(text)) WriteTextLine(out, line, false);
+  out << ".fi\n.RE\n";
+}
+
+void WriteSynopsisLine(std::ostream& out, const std::string& path, const std::string& line) {
+  const std::string rest = line.starts_with(path) ? line.substr(path.size()) : " " + line;
+  out << "\\fB" << Escape(path) << "\\fR" << Escape(rest) << "\n.br\n";
+}
+
+void WriteFlags(std::ostream& out, const char* title, const std::vector<const Flag*>& flags) {
+  if (flags.empty()) return;
+  out << ".SH " << title << '\n';
+  for (const Flag* flag : flags) {
+    out << ".TP\n";
+    if (flag->shorthand) out << "\\fB\\-" << Escape(std::string(1, flag->shorthand)) << "\\fR, ";
+    out << "\\fB\\-\\-" << Escape(flag->name) << "\\fR";
+    if (flag->kind == FlagKind::kText) out << "=\\fIstring\\fR";
+    out << '\n';
+    std::string usage = flag->usage;
+    if (flag->kind == FlagKind::kText && !flag->default_text.empty()) {
+      usage += " (default \"" + flag->default_text + "\")";
+    } else if (flag->kind == FlagKind::kBool && flag->default_bool) {
+      usage += " (default true)";
+    }
+    // A usage may span lines; in the indented paragraph they are filled as one.
+    bool written = false;
+    for (std::string_view line : Lines(usage)) {
+      if (!line.empty()) WriteTextLine(out, line);
+      written = written || !line.empty();
+    }
+    if (!written) WriteTextLine(out, "");
+  }
+}
+
+std::vector<Chain> SeeAlso(const Chain& chain) {
+  std::vector<Chain> pages;
+  if (chain.parent()) pages.push_back(chain.Parent());
+  for (const Command* child : chain.command().SortedChildren()) {
+    if (child->IsAvailable()) pages.push_back(chain.Child(*child));
+  }
+  return pages;
+}
+
+void WriteSeeAlso(std::ostream& out, const Chain& chain, const ManOptions& options) {
+  const std::vector<Chain> pages = SeeAlso(chain);
+  if (pages.empty()) return;
+  out << ".SH SEE ALSO\n";
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    out << "\\fB" << Escape(ManPageName(pages[i])) << "\\fR(" << options.section << ")"
+        << (i + 1 < pages.size() ? ",\n" : "\n");
+  }
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) out += c == '"' ? std::string("\\(dq") : Escape(std::string_view(&c, 1));
+  return out + "\"";
+}
+
+std::optional<std::string> WritePageFile(const Chain& chain, const std::filesystem::path& path,
+                                         const ManOptions& options) {
+  std::ostringstream page;
+  WriteManPage(chain, page, options);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file) file << page.str();
+  if (file) file.close();
+  if (!file) return "write " + path.string() + ": " + std::strerror(errno);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string ManPageName(const Chain& chain) {
+  std::string name = chain.Path();
+  for (char& c : name) {
+    if (c == ' ') c = '-';
+  }
+  return name;
+}
+
+void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& options) {
+  const Command& cmd = chain.command();
+  std::string title = ManPageName(chain);
+  for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  out << ".\\\" Generated from the command tree of " << Escape(chain.root().Name())
+      << "; changes belong there.\n";
+  out << ".TH " << Quoted(title) << ' ' << Quoted(options.section) << ' ' << Quoted(options.date)
+      << ' ' << Quoted(options.source) << ' ' << Quoted(options.manual) << '\n';
+  // Left-aligned and never hyphenated, so that web addresses and flag names stay whole.
+  out << ".ad l\n.nh\n";
+
+  out << ".SH NAME\n" << Escape(ManPageName(chain));
+  if (!cmd.short_help.empty()) out << " \\- " << Escape(cmd.short_help);
+  out << '\n';
+
+  out << ".SH SYNOPSIS\n";
+  const std::string path = chain.Path();
+  if (cmd.Runnable()) WriteSynopsisLine(out, path, chain.UseLine());
+  if (cmd.HasAvailableSubCommands()) WriteSynopsisLine(out, path, path + " [command]");
+
+  out << ".SH DESCRIPTION\n";
+  WriteParagraphs(out, cmd.long_help.empty() ? cmd.short_help : cmd.long_help);
+
+  WriteFlags(out, "OPTIONS", chain.LocalFlagsListed());
+  WriteFlags(out, "OPTIONS INHERITED FROM PARENT COMMANDS", chain.InheritedFlagsListed());
+  if (!cmd.example.empty()) {
+    out << ".SH EXAMPLES\n";
+    WriteVerbatim(out, cmd.example);
+  }
+  WriteSeeAlso(out, chain, options);
+}
+
+std::optional<std::string> WriteManTree(const Chain& chain, const std::string& dir,
+                                        const ManOptions& options) {
+  const std::filesystem::path path =
+      std::filesystem::path(dir) / (ManPageName(chain) + "." + options.section);
+  if (std::optional<std::string> error = WritePageFile(chain, path, options)) return error;
+  for (const Command* child : chain.command().SortedChildren()) {
+    if (!child->IsAvailable()) continue;
+    if (std::optional<std::string> error = WriteManTree(chain.Child(*child), dir, options)) {
+      return error;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace cli

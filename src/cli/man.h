@@ -1,0 +1,33 @@
+// Manual pages (roff, man(7) macros) for a command tree, one per available
+// command: a third renderer over the same tree and flag listings as help and
+// Markdown. "tool fruit apple" becomes tool-fruit-apple(1).
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/command.h"
+
+namespace cli {
+
+struct ManOptions {
+  std::string section = "1";
+  std::string source;                    // footer, such as "tool 1.2.0"
+  std::string manual = "User Commands";  // header
+  std::string date;                      // footer; empty keeps pages reproducible
+};
+
+// "tool fruit apple" gives "tool-fruit-apple".
+std::string ManPageName(const Chain& chain);
+
+// One page: NAME, SYNOPSIS, DESCRIPTION, OPTIONS, EXAMPLES, SEE ALSO.
+void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& options);
+
+// Writes "<name>.<section>" for the chain's command and each of its available
+// descendants into dir, which must exist. Stops at the first page that cannot
+// be written and returns its error; pages written before it stay.
+[[nodiscard]] std::optional<std::string> WriteManTree(const Chain& chain, const std::string& dir,
+                                                      const ManOptions& options);
+
+}  // namespace cli

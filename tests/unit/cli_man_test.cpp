@@ -1,0 +1,123 @@
+// Manual pages rendered from the framework's test tree.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "cli/man.h"
+#include "cli_test_tree.h"
+
+namespace cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Page(const Chain& chain, const ManOptions& options = {.source = "tool 1.0"}) {
+  std::ostringstream out;
+  WriteManPage(chain, out, options);
+  return out.str();
+}
+
+// Section name, then each line of the section.
+std::string Section(const std::string& page, const std::string& name) {
+  const std::size_t start = page.find(".SH " + name + "\n");
+  if (start == std::string::npos) return "";
+  const std::size_t body = start + name.size() + 5;
+  return page.substr(body, page.find("\n.SH ", body) + 1 - body);
+}
+
+TEST(ManTest, LeafPageHasEverySection) {
+  TestTree tree;
+  tree.Find("fruit apple").long_help = "Apples, see https://example.com/a-b.\n\n.dot first";
+  const std::string page = Page(tree.ChainOf("fruit apple"));
+  EXPECT_THAT(
+      page, HasSubstr(".TH \"TOOL\\-FRUIT\\-APPLE\" \"1\" \"\" \"tool 1.0\" \"User Commands\"\n"));
+  EXPECT_EQ(Section(page, "NAME"), "tool\\-fruit\\-apple \\- An apple\n");
+  EXPECT_EQ(Section(page, "SYNOPSIS"), "\\fBtool fruit apple\\fR [flags]\n.br\n");
+  // The address stays whole; a line that would read as a request is guarded.
+  EXPECT_EQ(Section(page, "DESCRIPTION"),
+            ".PP\nApples, see https://\\:example.com/\\:a\\-b.\n.PP\n\\&.dot first\n");
+  EXPECT_EQ(Section(page, "OPTIONS"),
+            ".TP\n\\fB\\-\\-color\\fR=\\fIstring\\fR\nIts colour (default \"green\")\n"
+            ".TP\n\\fB\\-\\-bite\\fR=\\fIstring\\fR\nA bite\n"
+            ".TP\n\\fB\\-\\-id\\fR=\\fIstring\\fR\nAn id\n"
+            ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nhelp for apple\n");
+  EXPECT_EQ(Section(page, "OPTIONS INHERITED FROM PARENT COMMANDS"),
+            ".TP\n\\fB\\-g\\fR, \\fB\\-\\-global\\fR=\\fIstring\\fR\nA global text\n"
+            ".TP\n\\fB\\-l\\fR, \\fB\\-\\-loud\\fR\nBe loud\n"
+            ".TP\n\\fB\\-q\\fR, \\fB\\-\\-quiet\\fR\nBe quiet\n");
+  EXPECT_EQ(Section(page, "EXAMPLES"),
+            ".PP\n.RS 4\n.nf\n  tool fruit apple \\-\\-color=red\n.fi\n.RE\n");
+  EXPECT_EQ(Section(page, "SEE ALSO"), "\\fBtool\\-fruit\\fR(1)\n");
+}
+
+TEST(ManTest, GroupPageListsItsAvailableChildrenOnly) {
+  TestTree tree;
+  const std::string page = Page(tree.ChainOf("fruit"));
+  EXPECT_EQ(Section(page, "SYNOPSIS"),
+            "\\fBtool fruit\\fR [command] [flags]\n.br\n\\fBtool fruit\\fR [command]\n.br\n");
+  EXPECT_EQ(Section(page, "DESCRIPTION"), ".PP\nFruit things\n");
+  EXPECT_EQ(
+      Section(page, "SEE ALSO"),
+      "\\fBtool\\fR(1),\n\\fBtool\\-fruit\\-apple\\fR(1),\n\\fBtool\\-fruit\\-banana\\fR(1)\n");
+  EXPECT_THAT(page, Not(HasSubstr("secret")));
+  EXPECT_EQ(Section(page, "EXAMPLES"), "");
+}
+
+TEST(ManTest, BackslashesAndQuotesPrintAsTyped) {
+  TestTree tree;
+  tree.Find("plain").short_help = R"(Say "\n")";
+  tree.Find("plain").example = "'quoted\n\nnext";
+  const std::string page = Page(tree.ChainOf("plain"), {.source = "a \"b\""});
+  EXPECT_EQ(Section(page, "NAME"), "tool\\-plain \\- Say \"\\en\"\n");
+  EXPECT_THAT(page, HasSubstr("\"a \\(dqb\\(dq\""));
+  EXPECT_THAT(Section(page, "EXAMPLES"), HasSubstr(".nf\n\\&'quoted\n\\&\nnext\n.fi\n"));
+}
+
+class ManTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("cli_man_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+    return names;
+  }
+
+  TestTree tree;
+  fs::path dir;
+};
+
+TEST_F(ManTreeTest, WritesOnePagePerAvailableCommand) {
+  ASSERT_EQ(WriteManTree(Chain(tree.root()), dir.string(), {.source = "tool 1.0"}), std::nullopt);
+  EXPECT_EQ(Files(), (std::set<std::string>{"tool.1", "tool-fruit.1", "tool-fruit-apple.1",
+                                            "tool-fruit-banana.1", "tool-plain.1"}));
+  std::ifstream file(dir / "tool-plain.1");
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), Page(tree.ChainOf("plain")));
+}
+
+TEST_F(ManTreeTest, AnUnwritableDirectoryIsAnErrorNamingThePage) {
+  const std::optional<std::string> error =
+      WriteManTree(Chain(tree.root()), (dir / "missing").string(), {});
+  ASSERT_TRUE(error.has_value());
+  EXPECT_THAT(*error, HasSubstr("missing/tool.1"));
+  EXPECT_TRUE(Files().empty());
+}
+
+}  // namespace
+}  // namespace cli::testing
