@@ -143,7 +143,7 @@ class KilledRunTest : public FaultConfigTest, public ::testing::WithParamInterfa
   void SetUp() override {
     WriteServerConfig(shell, server.Origin(), {.access_token = ""});
     shell.WriteConfig(shell.ReadConfig() + "filler: " + std::string(1 << 20, 'f') + "\n");
-    server.SetGetFallback({.delay = std::chrono::seconds(3)});  // outlasts every delay below
+    server.SetGetFallback({.delay = std::chrono::seconds(8)});  // outlasts every delay below
   }
 
   // Starts sn in the background once per delay, with the file as it was, and
@@ -151,7 +151,7 @@ class KilledRunTest : public FaultConfigTest, public ::testing::WithParamInterfa
   RunResult KillAtIntervals(int signal_number) const {
     constexpr const char* kScript =
         "set -m; exec 2>/dev/null; cp .sonaris base\n"
-        "for delay in 0 0.002 0.005 0.01 0.02 0.05 0.1 0.2 0.3 0.5 0.8 1.2 1.6; do\n"
+        "for delay in 0 0.002 0.005 0.01 0.02 0.05 0.1 0.2 0.3 0.5 0.8 1.2 1.6 2.5 4; do\n"
         "  cp base .sonaris; \"$0\" genres get --id=7 >/dev/null & pid=$!\n"
         "  sleep $delay; kill -$SIGNAL $pid; wait $pid; echo \"status $?\"\n"
         "done; rm base\n";
@@ -175,7 +175,7 @@ TEST_P(KilledRunTest, LeavesNoTemporaryFile) {
   ASSERT_TRUE(ExitedWith(r, 0));
   const std::string status = "status " + std::to_string(128 + signal_number) + "\n";
   std::string expected;
-  for (int run = 0; run < 13; ++run) expected += status;
+  for (int run = 0; run < 15; ++run) expected += status;
   EXPECT_EQ(r.out, expected) << "every run ended at its signal";
   EXPECT_FALSE(server.TokenRequests().empty()) << "no run got as far as saving a token";
   if (signal_number == SIGKILL) {

@@ -24,9 +24,11 @@ Status CheckConfigText(std::string_view text) {
   // A carriage return counts only as part of a CR LF line end: yaml-cpp reads
   // a lone one as text, and writes it back where it breaks the line.
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+    // Unsigned, so that bytes of multi-byte characters are never taken for
+    // controls whatever the signedness of char on the platform.
+    const auto c = static_cast<unsigned char>(text[i]);
     const bool line_end = c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
-    if ((c >= 0 && c < 0x20 && c != '\t' && !line_end) || c == 0x7F) {
+    if ((c < 0x20 && c != '\t' && !line_end) || c == 0x7F) {
       return Error{"the file holds control characters"};
     }
   }

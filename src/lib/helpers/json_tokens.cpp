@@ -12,6 +12,13 @@
 
 #include "lib/helpers/json_text.h"
 
+// The token reader works on simdjson's internal stage-1 interface (a
+// dom_parser_implementation's stage1() and its structural index), which is
+// outside simdjson's public API and free to change with a major version.
+// Check that code against a new major version before raising this.
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3,
+              "json_tokens.cpp uses simdjson 3's internal stage-1 interface");
+
 namespace sn {
 namespace {
 
