@@ -20,7 +20,8 @@ class Reader {
 
  private:
   void Blanks() {
-    while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) ++p_;
+    while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r'))
+      ++p_;
   }
   bool Eat(char c) {
     if (p_ < s_.size() && s_[p_] == c) {
@@ -38,13 +39,26 @@ class Reader {
   bool ReadValue(Value& v, std::size_t depth) {
     if (p_ >= s_.size()) return false;
     switch (s_[p_]) {
-      case 'n': v.kind = Value::Kind::kNull; return Word("null");
-      case 't': v.kind = Value::Kind::kTrue; return Word("true");
-      case 'f': v.kind = Value::Kind::kFalse; return Word("false");
-      case '"': v.kind = Value::Kind::kString; ++p_; return ReadString(v.text);
-      case '[': return ReadList(v, depth + 1);
-      case '{': return ReadObject(v, depth + 1);
-      default: v.kind = Value::Kind::kNumber; return ReadNumber(v.text);
+      case 'n':
+        v.kind = Value::Kind::kNull;
+        return Word("null");
+      case 't':
+        v.kind = Value::Kind::kTrue;
+        return Word("true");
+      case 'f':
+        v.kind = Value::Kind::kFalse;
+        return Word("false");
+      case '"':
+        v.kind = Value::Kind::kString;
+        ++p_;
+        return ReadString(v.text);
+      case '[':
+        return ReadList(v, depth + 1);
+      case '{':
+        return ReadObject(v, depth + 1);
+      default:
+        v.kind = Value::Kind::kNumber;
+        return ReadNumber(v.text);
     }
   }
 
@@ -97,10 +111,14 @@ class Reader {
     for (int k = 0; k < 4; ++k) {
       const char c = s_[p_++];
       cp <<= 4;
-      if (c >= '0' && c <= '9') cp |= static_cast<unsigned>(c - '0');
-      else if (c >= 'a' && c <= 'f') cp |= static_cast<unsigned>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') cp |= static_cast<unsigned>(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        cp |= static_cast<unsigned>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        cp |= static_cast<unsigned>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        cp |= static_cast<unsigned>(c - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }
@@ -118,12 +136,26 @@ class Reader {
       if (p_ >= s_.size()) return false;
       const char e = s_[p_++];
       switch (e) {
-        case '"': case '\\': case '/': out.push_back(e); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
+        case '"':
+        case '\\':
+        case '/':
+          out.push_back(e);
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
         case 'u': {
           unsigned cp = 0;
           if (!Hex4(cp)) return false;
@@ -141,7 +173,8 @@ class Reader {
           PutUtf8(out, cp >= 0xD800 && cp < 0xE000 ? 0xFFFD : cp);
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
     }
     return false;
@@ -199,7 +232,9 @@ class Reader {
   std::size_t max_depth_;
 };
 
-bool IsInteger(const std::string& number) { return number.find_first_of(".eE") == std::string::npos; }
+bool IsInteger(const std::string& number) {
+  return number.find_first_of(".eE") == std::string::npos;
+}
 
 // Integers keep every digit as written; other numbers keep their double.
 bool SameNumber(const std::string& in, const std::string& out) {
@@ -216,8 +251,10 @@ std::optional<Value> Parse(std::string_view text, std::size_t max_depth) {
 bool SameContent(const Value& a, const Value& b) {
   if (a.kind != b.kind) return false;
   switch (a.kind) {
-    case Value::Kind::kNumber: return SameNumber(a.text, b.text);
-    case Value::Kind::kString: return a.text == b.text;
+    case Value::Kind::kNumber:
+      return SameNumber(a.text, b.text);
+    case Value::Kind::kString:
+      return a.text == b.text;
     case Value::Kind::kList:
       if (a.elements.size() != b.elements.size()) return false;
       for (std::size_t i = 0; i < a.elements.size(); ++i) {
@@ -230,7 +267,8 @@ bool SameContent(const Value& a, const Value& b) {
         if (!SameContent(a.values[i], b.values[i])) return false;
       }
       return true;
-    default: return true;
+    default:
+      return true;
   }
 }
 

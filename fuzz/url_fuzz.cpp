@@ -94,10 +94,17 @@ void CheckPath(Input& input) {
   };
   std::string path;
   switch (names.size()) {
-    case 1: path = sn::FillPath(path_template, {value(0)}); break;
-    case 2: path = sn::FillPath(path_template, {value(0), value(1)}); break;
-    case 3: path = sn::FillPath(path_template, {value(0), value(1), value(2)}); break;
-    default: return;
+    case 1:
+      path = sn::FillPath(path_template, {value(0)});
+      break;
+    case 2:
+      path = sn::FillPath(path_template, {value(0), value(1)});
+      break;
+    case 3:
+      path = sn::FillPath(path_template, {value(0), value(1), value(2)});
+      break;
+    default:
+      return;
   }
   const auto filled = Split(path, '/');
   if (filled.size() != segments.size()) std::abort();

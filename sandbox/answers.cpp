@@ -12,7 +12,18 @@
 namespace sandbox {
 namespace {
 
-enum class Shape { kEntity, kList, kChart, kSeries, kAudience, kIds, kUrls, kDates, kSearch, kUpdated };
+enum class Shape {
+  kEntity,
+  kList,
+  kChart,
+  kSeries,
+  kAudience,
+  kIds,
+  kUrls,
+  kDates,
+  kSearch,
+  kUpdated
+};
 
 struct Recipe {
   std::string_view key;
@@ -29,7 +40,8 @@ constexpr Recipe kRecipes[] = {
     {sn::endpoints::kAlbumsTracks.key, Shape::kList, WriteTrack},
     {sn::endpoints::kArtistsAlbums.key, Shape::kList, WriteAlbum},
     {sn::endpoints::kArtistsCareer.key, Shape::kSeries, nullptr, "career_score momentum"},
-    {sn::endpoints::kArtistsFanMetrics.key, Shape::kSeries, nullptr, "followers listeners popularity"},
+    {sn::endpoints::kArtistsFanMetrics.key, Shape::kSeries, nullptr,
+     "followers listeners popularity"},
     {sn::endpoints::kArtistsGetIds.key, Shape::kIds},
     {sn::endpoints::kArtistsGetUrls.key, Shape::kUrls},
     {sn::endpoints::kArtistsInstagramAudience.key, Shape::kAudience},
@@ -122,7 +134,8 @@ const Recipe& FindRecipe(std::string_view key) {
 int QueryNumber(const ApiRequest& request, std::string_view name, int fallback, int low, int high) {
   std::optional<std::string_view> text = request.Query(name);
   int value = fallback;
-  if (text && std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc()) value = fallback;
+  if (text && std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc())
+    value = fallback;
   return std::clamp(value, low, high);
 }
 
@@ -177,7 +190,8 @@ void WriteRequestEcho(JsonWriter& w, const ApiRequest& request) {
   for (const auto& [name, value] : request.query) {
     if (std::find(done.begin(), done.end(), name) != done.end()) continue;
     done.push_back(name);
-    auto count = std::count_if(request.query.begin(), request.query.end(), [&key = name](const auto& p) { return p.first == key; });
+    auto count = std::count_if(request.query.begin(), request.query.end(),
+                               [&key = name](const auto& p) { return p.first == key; });
     if (count == 1) {
       w.Field(name, value);
       continue;

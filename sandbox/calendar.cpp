@@ -29,7 +29,8 @@ std::optional<Day> ParseIsoDate(std::string_view text) {
     return error == std::errc() && end == text.data() + at + length;
   };
   if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day)) return std::nullopt;
-  std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+  std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                                   std::chrono::day{day}};
   if (!date.ok()) return std::nullopt;
   return Day{date};
 }

@@ -12,13 +12,20 @@ namespace {
 
 using Words = std::span<const std::string_view>;
 
-constexpr std::array<std::string_view, 5> kStages = {"undiscovered", "developing", "mid-level", "mainstream", "superstar"};
-constexpr std::array<std::string_view, 4> kTrends = {"decline", "steady", "growth", "explosive growth"};
-constexpr std::array<std::string_view, 5> kCertifications = {"Gold", "Platinum", "2× Platinum", "Diamond", "Multi-Platinum"};
-constexpr std::array<std::string_view, 6> kFormats = {"Top 40", "Adult Contemporary", "Rock", "Latin", "Jazz", "Hot AC"};
-constexpr std::array<std::string_view, 6> kCategories = {"Fashion", "Beverages", "Automotive", "Sportswear", "Technology", "Cosmetics"};
+constexpr std::array<std::string_view, 5> kStages = {"undiscovered", "developing", "mid-level",
+                                                     "mainstream", "superstar"};
+constexpr std::array<std::string_view, 4> kTrends = {"decline", "steady", "growth",
+                                                     "explosive growth"};
+constexpr std::array<std::string_view, 5> kCertifications = {"Gold", "Platinum", "2× Platinum",
+                                                             "Diamond", "Multi-Platinum"};
+constexpr std::array<std::string_view, 6> kFormats = {
+    "Top 40", "Adult Contemporary", "Rock", "Latin", "Jazz", "Hot AC"};
+constexpr std::array<std::string_view, 6> kCategories = {"Fashion",    "Beverages",  "Automotive",
+                                                         "Sportswear", "Technology", "Cosmetics"};
 
-Rng EntityRng(std::string_view kind, Id id) { return Rng(HashText(kind, static_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ull)); }
+Rng EntityRng(std::string_view kind, Id id) {
+  return Rng(HashText(kind, static_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ull));
+}
 
 // Ids of related entities come from the entity's own stream, so they too never change.
 Id OtherId(Rng& rng) { return rng.Between(1000, 9'999'999); }
@@ -33,10 +40,13 @@ std::string TrackTitleOf(Id id) {
   return TrackTitle(rng);
 }
 
-Day DayWithin(Rng& rng, int days_back) { return kToday - std::chrono::days{rng.Between(0, days_back)}; }
+Day DayWithin(Rng& rng, int days_back) {
+  return kToday - std::chrono::days{rng.Between(0, days_back)};
+}
 
 std::string PlatformCode(Rng& rng, std::size_t length) {
-  static constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static constexpr std::string_view kAlphabet =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::string code;
   for (std::size_t i = 0; i < length; ++i) code += kAlphabet[rng.Next() % kAlphabet.size()];
   return code;
@@ -73,7 +83,8 @@ void WriteArtist(JsonWriter& w, Id id) {
   w.Key("genres").BeginObject().Key("primary");
   WriteGenreRef(w, genres[first]);
   w.Key("secondary").BeginArray();
-  for (std::int64_t i = 1, n = rng.Between(0, 3); i <= n; ++i) WriteGenreRef(w, genres[(first + i * 5) % genres.size()]);
+  for (std::int64_t i = 1, n = rng.Between(0, 3); i <= n; ++i)
+    WriteGenreRef(w, genres[(first + i * 5) % genres.size()]);
   w.EndArray().EndObject();
   w.Field("sonaris_score", rng.Real(20, 99.9)).Field("rank", rng.Between(1, 250000));
   w.Key("career_status").BeginObject();
@@ -84,7 +95,8 @@ void WriteArtist(JsonWriter& w, Id id) {
   } else {
     w.Field("record_label", LabelName(rng));
   }
-  w.Field("spotify_followers", rng.Between(1200, 48'000'000)).Field("monthly_listeners", rng.Between(900, 85'000'000));
+  w.Field("spotify_followers", rng.Between(1200, 48'000'000))
+      .Field("monthly_listeners", rng.Between(900, 85'000'000));
   w.Field("image_url", "https://img.sonaris.example/artist/" + Slug(name) + ".jpg");
   w.Field("created_at", IsoDate(DayWithin(rng, 3000))).EndObject();
 }
@@ -125,24 +137,33 @@ void WritePlaylist(JsonWriter& w, Id id) {
   bool editorial = rng.Chance(0.3);
   w.BeginObject().Field("id", id).Field("name", name).Field("platform", PickPlatform(rng));
   w.Field("platform_id", PlatformCode(rng, 22));
-  w.Key("owner").BeginObject().Field("id", OtherId(rng)).Field("name", editorial ? "Sonaris Editorial" : CuratorName(rng)).EndObject();
+  w.Key("owner")
+      .BeginObject()
+      .Field("id", OtherId(rng))
+      .Field("name", editorial ? "Sonaris Editorial" : CuratorName(rng))
+      .EndObject();
   w.Field("followers", rng.Between(12, 35'000'000)).Field("tracks_count", rng.Between(10, 300));
   w.Field("editorial", editorial).Field("code2", PickPlace(rng).country_code);
   w.Field("last_updated", IsoDateTime(DayWithin(rng, 60), static_cast<int>(rng.Between(0, 1439))));
   if (rng.Chance(0.4)) {
     w.Field("description", nullptr);
   } else {
-    w.Field("description", "Die besten Songs für deinen " + std::string(PlaylistName(rng)) + " – updated weekly.");
+    w.Field("description",
+            "Die besten Songs für deinen " + std::string(PlaylistName(rng)) + " – updated weekly.");
   }
   w.Key("tags").BeginArray();
   std::size_t first = rng.Next() % Genres().size();
-  for (std::int64_t i = 0, n = rng.Between(1, 3); i < n; ++i) WriteGenreRef(w, Genres()[(first + i * 3) % Genres().size()]);
+  for (std::int64_t i = 0, n = rng.Between(1, 3); i < n; ++i)
+    WriteGenreRef(w, Genres()[(first + i * 3) % Genres().size()]);
   w.EndArray().EndObject();
 }
 
 void WriteCurator(JsonWriter& w, Id id) {
   Rng rng = EntityRng("curator", id);
-  w.BeginObject().Field("id", id).Field("name", CuratorName(rng)).Field("platform", PickPlatform(rng));
+  w.BeginObject()
+      .Field("id", id)
+      .Field("name", CuratorName(rng))
+      .Field("platform", PickPlatform(rng));
   w.Field("followers", rng.Between(10, 9'000'000)).Field("playlists_count", rng.Between(1, 2400));
   w.Field("code2", PickPlace(rng).country_code).Field("verified", rng.Chance(0.5)).EndObject();
 }
@@ -152,7 +173,11 @@ void WriteCity(JsonWriter& w, Id id) {
   const Place& place = PickPlace(rng);
   w.BeginObject().Field("id", id).Field("name", place.city).Field("code2", place.country_code);
   w.Field("country", place.country).Field("population", place.population);
-  w.Key("latitude").Number(place.latitude, 4).Key("longitude").Number(place.longitude, 4).EndObject();
+  w.Key("latitude")
+      .Number(place.latitude, 4)
+      .Key("longitude")
+      .Number(place.longitude, 4)
+      .EndObject();
 }
 
 void WriteGenre(JsonWriter& w, Id id) {
@@ -178,8 +203,12 @@ void WriteGenre(JsonWriter& w, Id id) {
 
 void WriteBrand(JsonWriter& w, Id id) {
   Rng rng = EntityRng("brand", id);
-  w.BeginObject().Field("id", id).Field("name", BrandName(rng)).Field("category", rng.Pick(Words(kCategories)));
-  w.Field("interest_score", rng.Real(0, 1)).Field("instagram_followers", rng.Between(1000, 60'000'000));
+  w.BeginObject()
+      .Field("id", id)
+      .Field("name", BrandName(rng))
+      .Field("category", rng.Pick(Words(kCategories)));
+  w.Field("interest_score", rng.Real(0, 1))
+      .Field("instagram_followers", rng.Between(1000, 60'000'000));
   w.Key("affine_artists").BeginArray();
   for (int i = 0; i < 2; ++i) WriteArtistRef(w, OtherId(rng));
   w.EndArray().EndObject();
@@ -190,7 +219,10 @@ void WriteStation(JsonWriter& w, Id id) {
   const Place& place = PickPlace(rng);
   w.BeginObject().Field("id", id).Field("name", StationName(rng)).Field("city", place.city);
   w.Field("code2", place.country_code).Field("format", rng.Pick(Words(kFormats)));
-  w.Key("frequency").Number(rng.Real(87.5, 108), 1).Field("weekly_reach", rng.Between(5000, 4'000'000)).EndObject();
+  w.Key("frequency")
+      .Number(rng.Real(87.5, 108), 1)
+      .Field("weekly_reach", rng.Between(5000, 4'000'000))
+      .EndObject();
 }
 
 void WritePlaylistEntry(JsonWriter& w, Id playlist_id) {
@@ -210,24 +242,32 @@ void WritePlaylistEntry(JsonWriter& w, Id playlist_id) {
 
 void WriteTrackEntry(JsonWriter& w, Id track_id) {
   Rng rng = EntityRng("entry", track_id);
-  w.BeginObject().Field("position", rng.Between(1, 100)).Field("added_at", IsoDate(DayWithin(rng, 200))).Key("track");
+  w.BeginObject()
+      .Field("position", rng.Between(1, 100))
+      .Field("added_at", IsoDate(DayWithin(rng, 200)))
+      .Key("track");
   WriteTrack(w, track_id);
   w.EndObject();
 }
 
 void WriteMilestone(JsonWriter& w, Id id) {
   Rng rng = EntityRng("milestone", id);
-  static constexpr std::array<std::string_view, 5> kKinds = {"followers", "playlist_add", "chart_entry", "streams", "certification"};
+  static constexpr std::array<std::string_view, 5> kKinds = {
+      "followers", "playlist_add", "chart_entry", "streams", "certification"};
   std::string_view kind = rng.Pick(Words(kKinds));
   w.BeginObject().Field("id", id).Field("date", IsoDate(DayWithin(rng, 720))).Field("type", kind);
   w.Field("platform", PickPlatform(rng)).Field("stars", rng.Between(1, 5));
-  w.Field("summary", "Added to “" + PlaylistName(rng) + "” (" + std::to_string(rng.Between(2, 900)) + "k followers)");
+  w.Field("summary", "Added to “" + PlaylistName(rng) + "” (" +
+                         std::to_string(rng.Between(2, 900)) + "k followers)");
   w.EndObject();
 }
 
 void WriteTvPlacement(JsonWriter& w, Id id) {
   Rng rng = EntityRng("tv", id);
-  w.BeginObject().Field("show", ShowTitle(rng)).Field("season", rng.Between(1, 8)).Field("episode", rng.Between(1, 12));
+  w.BeginObject()
+      .Field("show", ShowTitle(rng))
+      .Field("season", rng.Between(1, 8))
+      .Field("episode", rng.Between(1, 12));
   w.Field("aired_at", IsoDate(DayWithin(rng, 2000))).Key("track");
   WriteTrackRef(w, OtherId(rng));
   w.Field("scene", "Montage at the café, end of episode").EndObject();
@@ -237,7 +277,8 @@ void WriteAward(JsonWriter& w, Id id) {
   Rng rng = EntityRng("award", id);
   w.BeginObject().Key("album");
   WriteAlbum(w, OtherId(rng));
-  w.Field("certification", rng.Pick(Words(kCertifications))).Field("units", rng.Between(500'000, 10'000'000));
+  w.Field("certification", rng.Pick(Words(kCertifications)))
+      .Field("units", rng.Between(500'000, 10'000'000));
   w.Field("certified_at", IsoDate(DayWithin(rng, 5000))).EndObject();
 }
 

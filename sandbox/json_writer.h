@@ -49,7 +49,7 @@ class JsonWriter {
   void Separate();
 
   std::string out_;
-  std::vector<bool> first_;   // per open container: nothing written in it yet
+  std::vector<bool> first_;  // per open container: nothing written in it yet
   bool after_key_ = false;
 };
 

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&stop, &received);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "sn-sandbox: cannot listen on 127.0.0.1:%d: %s\n", options->port, e.what());
+    std::fprintf(stderr, "sn-sandbox: cannot listen on 127.0.0.1:%d: %s\n", options->port,
+                 e.what());
     return 1;
   }
   return 0;

@@ -9,50 +9,66 @@ namespace {
 using Words = std::span<const std::string_view>;
 
 constexpr std::array<std::string_view, 40> kFirst = {
-    "Tomás", "Nuño", "Zoë", "Søren", "Ángela", "Björk", "Łukasz", "Inès", "Jürgen", "Çağla",
-    "Renée", "Ólafur", "Dvořák", "Maëlle", "Ştefan", "Håkon", "Anaïs", "Józef", "Noémie", "Ægir",
-    "Lucía", "Kofi", "Mei", "Aroha", "Thandiwe", "Ilkka", "Zsófia", "Mátyás", "Chloé", "Ñusta",
-    "Oisín", "Siobhán", "Yusuf", "Émile", "Dagný", "Greta", "Kenji", "Paulo", "Amara", "Rúna"};
+    "Tomás",    "Nuño",  "Zoë",    "Søren",  "Ángela", "Björk",  "Łukasz", "Inès",
+    "Jürgen",   "Çağla", "Renée",  "Ólafur", "Dvořák", "Maëlle", "Ştefan", "Håkon",
+    "Anaïs",    "Józef", "Noémie", "Ægir",   "Lucía",  "Kofi",   "Mei",    "Aroha",
+    "Thandiwe", "Ilkka", "Zsófia", "Mátyás", "Chloé",  "Ñusta",  "Oisín",  "Siobhán",
+    "Yusuf",    "Émile", "Dagný",  "Greta",  "Kenji",  "Paulo",  "Amara",  "Rúna"};
 constexpr std::array<std::string_view, 40> kLast = {
-    "Veldé", "Fessel", "Ångström", "Kávai", "Ødegaard", "Muñoz", "Brönner", "Dąbrowska", "Lefèvre",
-    "Šimek", "Þórsdóttir", "Özdemir", "Castaño", "Nørgaard", "Köhler", "Grünewald", "Łęcka",
-    "Mäkelä", "Jiménez", "Aukštaitė", "Ferrão", "Kowalczyk", "Duarte", "Okonkwo", "Nakamura",
-    "Haraldsen", "Vázquez", "Ibáñez", "Moreau", "Szabó", "Rønning", "Çelik", "Dubois", "Albæk",
-    "Sørensen", "Pérez", "Ó Briain", "Ngata", "Lindqvist", "Väisänen"};
+    "Veldé",     "Fessel",    "Ångström", "Kávai",      "Ødegaard",  "Muñoz",     "Brönner",
+    "Dąbrowska", "Lefèvre",   "Šimek",    "Þórsdóttir", "Özdemir",   "Castaño",   "Nørgaard",
+    "Köhler",    "Grünewald", "Łęcka",    "Mäkelä",     "Jiménez",   "Aukštaitė", "Ferrão",
+    "Kowalczyk", "Duarte",    "Okonkwo",  "Nakamura",   "Haraldsen", "Vázquez",   "Ibáñez",
+    "Moreau",    "Szabó",     "Rønning",  "Çelik",      "Dubois",    "Albæk",     "Sørensen",
+    "Pérez",     "Ó Briain",  "Ngata",    "Lindqvist",  "Väisänen"};
 constexpr std::array<std::string_view, 24> kBandHead = {
-    "Les", "Die", "The", "Los", "Os", "De", "El", "Las", "Det", "Il", "La", "Gli",
-    "Nuits", "Café", "Señor", "Frère", "Kōri", "Ölands", "Bruma", "Hjärta", "Mørke", "Øst", "Über", "Ñandú"};
+    "Les",  "Die",    "The",   "Los",    "Os",    "De",   "El",    "Las",
+    "Det",  "Il",     "La",    "Gli",    "Nuits", "Café", "Señor", "Frère",
+    "Kōri", "Ölands", "Bruma", "Hjärta", "Mørke", "Øst",  "Über",  "Ñandú"};
 constexpr std::array<std::string_view, 24> kBandTail = {
     "Étoiles Brûlées", "Glühwürmchen", "Velvet Fjords", "Niños Perdidos", "Saudade Elétrica",
-    "Nachtfalter", "Señales", "Vågor", "Lumières", "Cœurs Sauvages", "Sirènes", "Ghiaccio",
-    "Ørkener", "Tormenta", "Kärlek & Kaos", "Quartier Nord", "Luz Fría", "Sonámbulos",
-    "Midnattssol", "Ásgarð", "Pájaros", "Żurawie", "Halcyon Drift", "Château Noir"};
+    "Nachtfalter",     "Señales",      "Vågor",         "Lumières",       "Cœurs Sauvages",
+    "Sirènes",         "Ghiaccio",     "Ørkener",       "Tormenta",       "Kärlek & Kaos",
+    "Quartier Nord",   "Luz Fría",     "Sonámbulos",    "Midnattssol",    "Ásgarð",
+    "Pájaros",         "Żurawie",      "Halcyon Drift", "Château Noir"};
 constexpr std::array<std::string_view, 32> kTitleA = {
-    "Midnight", "Café", "Über", "Fjärran", "Corazón", "Été", "Noche", "Sølv", "Golden", "Último",
-    "Blå", "Nouvelle", "Dernière", "Schwarzer", "Lento", "Ćma", "Neon", "Kaleidoscopic", "Hopeful",
-    "Süße", "Paper", "Electric", "Quiet", "Bittersweet", "Wild", "Flüchtige", "Velvet", "Distant",
-    "Lágrima", "Frozen", "Half-Lit", "Saudade"};
+    "Midnight", "Café",   "Über",        "Fjärran",       "Corazón",   "Été",      "Noche",
+    "Sølv",     "Golden", "Último",      "Blå",           "Nouvelle",  "Dernière", "Schwarzer",
+    "Lento",    "Ćma",    "Neon",        "Kaleidoscopic", "Hopeful",   "Süße",     "Paper",
+    "Electric", "Quiet",  "Bittersweet", "Wild",          "Flüchtige", "Velvet",   "Distant",
+    "Lágrima",  "Frozen", "Half-Lit",    "Saudade"};
 constexpr std::array<std::string_view, 32> kTitleB = {
-    "Nocturne", "Señales", "den Wolken", "Ljus", "Partido", "Indien", "de Verano", "Regn", "Hour",
-    "Baile", "Timen", "Vague", "Danse", "Kaffee", "Amor", "Ciszy", "Dreams", "Lights", "Hearts",
-    "Träume", "Planes", "Avenue", "Storms", "Mañana", "Horizon", "Momente", "Rain", "Shores",
-    "Cristal", "Hymn", "Echoes", "Stjärnor"};
-constexpr std::array<std::string_view, 12> kAlbumWords = {
-    "Live at the Olympia", "Sessions", "Deluxe Edition", "Vol. II", "Acoustic", "Remixes",
-    "Unplugged in Reykjavík", "Anniversary Edition", "(Expanded)", "Sunset Tapes", "Demos", "Édition Spéciale"};
+    "Nocturne", "Señales", "den Wolken", "Ljus",   "Partido", "Indien", "de Verano", "Regn",
+    "Hour",     "Baile",   "Timen",      "Vague",  "Danse",   "Kaffee", "Amor",      "Ciszy",
+    "Dreams",   "Lights",  "Hearts",     "Träume", "Planes",  "Avenue", "Storms",    "Mañana",
+    "Horizon",  "Momente", "Rain",       "Shores", "Cristal", "Hymn",   "Echoes",    "Stjärnor"};
+constexpr std::array<std::string_view, 12> kAlbumWords = {"Live at the Olympia",
+                                                          "Sessions",
+                                                          "Deluxe Edition",
+                                                          "Vol. II",
+                                                          "Acoustic",
+                                                          "Remixes",
+                                                          "Unplugged in Reykjavík",
+                                                          "Anniversary Edition",
+                                                          "(Expanded)",
+                                                          "Sunset Tapes",
+                                                          "Demos",
+                                                          "Édition Spéciale"};
 constexpr std::array<std::string_view, 20> kMoods = {
-    "Chill", "Workout", "Focus", "Late Night", "Road Trip", "Indie Café", "Fiesta Latina", "Nordic Noir",
-    "Rainy Day", "Morning Coffee", "Deep Focus", "Éxitos", "Sommerhits", "Soirée", "Dance Party",
-    "Acoustic Mornings", "Jazz Vibes", "Fresh Finds", "Heartbreak", "Throwback"};
+    "Chill",         "Workout",     "Focus",       "Late Night",        "Road Trip",  "Indie Café",
+    "Fiesta Latina", "Nordic Noir", "Rainy Day",   "Morning Coffee",    "Deep Focus", "Éxitos",
+    "Sommerhits",    "Soirée",      "Dance Party", "Acoustic Mornings", "Jazz Vibes", "Fresh Finds",
+    "Heartbreak",    "Throwback"};
 constexpr std::array<std::string_view, 12> kPlaylistTail = {
-    "Mix", "Essentials", "Radar", "Hits", "2025", "Classics", "Rising", "Favourites", "Weekly",
-    "Selección", "Auswahl", "Sélection"};
+    "Mix",    "Essentials", "Radar",  "Hits",      "2025",    "Classics",
+    "Rising", "Favourites", "Weekly", "Selección", "Auswahl", "Sélection"};
 constexpr std::array<std::string_view, 12> kCompanyTail = {
-    "Records", "Music Group", "Recordings", "Disques", "Schallplatten", "Discos", "Sound Co.",
-    "Label Services", "Audio", "Collective", "Grammofon", "Editions"};
+    "Records",   "Music Group",    "Recordings", "Disques",    "Schallplatten", "Discos",
+    "Sound Co.", "Label Services", "Audio",      "Collective", "Grammofon",     "Editions"};
 constexpr std::array<std::string_view, 16> kBrands = {
-    "Nordlys", "Café Bohème", "Fjällräv", "Señorita", "Brûlerie", "Zöller", "Mørk", "Lumière",
-    "Açaí Co.", "Glück", "Estrela", "Kōhī", "Sólstafir", "Ørsted Audio", "Naïve", "Bravø"};
+    "Nordlys",   "Café Bohème",  "Fjällräv", "Señorita", "Brûlerie", "Zöller",
+    "Mørk",      "Lumière",      "Açaí Co.", "Glück",    "Estrela",  "Kōhī",
+    "Sólstafir", "Ørsted Audio", "Naïve",    "Bravø"};
 constexpr std::array<std::string_view, 10> kStationTail = {
     "FM", "Radio", "Hits", "Classic", "Jazz", "Rádio", "Onda", "Welle", "Ràdio", "Live"};
 constexpr std::array<std::string_view, 8> kShows = {
@@ -80,11 +96,22 @@ constexpr std::array<Place, 16> kPlaces = {{
 }};
 
 constexpr std::array<Genre, 16> kGenres = {{
-    {462882, "pop", 0}, {462884, "hip-hop/rap", 0}, {462886, "electronic", 0}, {462888, "rock", 0},
-    {462890, "latin", 0}, {462892, "jazz", 0}, {462894, "classical", 0}, {462896, "r&b/soul", 0},
-    {462945, "nordic pop", 462882}, {462947, "reggaetón", 462890}, {462949, "chanson française", 462882},
-    {462951, "música popular brasileira", 462890}, {462953, "afrobeats", 462896},
-    {462955, "deutschrap", 462884}, {462957, "bossa nova", 462892}, {462959, "melodic techno", 462886},
+    {462882, "pop", 0},
+    {462884, "hip-hop/rap", 0},
+    {462886, "electronic", 0},
+    {462888, "rock", 0},
+    {462890, "latin", 0},
+    {462892, "jazz", 0},
+    {462894, "classical", 0},
+    {462896, "r&b/soul", 0},
+    {462945, "nordic pop", 462882},
+    {462947, "reggaetón", 462890},
+    {462949, "chanson française", 462882},
+    {462951, "música popular brasileira", 462890},
+    {462953, "afrobeats", 462896},
+    {462955, "deutschrap", 462884},
+    {462957, "bossa nova", 462892},
+    {462959, "melodic techno", 462886},
 }};
 
 template <std::size_t N>

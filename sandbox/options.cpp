@@ -16,8 +16,10 @@ const char* const kUsage =
     "\n"
     "Options:\n"
     "  --port N             port to listen on (default 0: any free port)\n"
-    "  --refresh-token T    refresh token accepted by POST /api/token (default sandbox-refresh-token)\n"
-    "  --token-uses N       GET requests an access token serves before it expires (default 0: never)\n"
+    "  --refresh-token T    refresh token accepted by POST /api/token (default "
+    "sandbox-refresh-token)\n"
+    "  --token-uses N       GET requests an access token serves before it expires (default 0: "
+    "never)\n"
     "  --latency-ms N       wait N milliseconds before every answer\n"
     "  --fail-status N      answer GET requests with status N and a JSON error\n"
     "  --fail-count K       only the first K GET requests fail (default: all)\n"
@@ -42,7 +44,8 @@ struct OptionRule {
 };
 
 template <typename T>
-std::function<bool(Options&, std::string_view)> Number(T Options::*member, long long low, long long high) {
+std::function<bool(Options&, std::string_view)> Number(T Options::*member, long long low,
+                                                       long long high) {
   return [member, low, high](Options& options, std::string_view text) {
     long long value = 0;
     if (!ReadNumber(text, low, high, value)) return false;

@@ -8,7 +8,8 @@
 
 namespace sandbox {
 
-constexpr std::uint64_t HashText(std::string_view text, std::uint64_t hash = 14695981039346656037ull) {
+constexpr std::uint64_t HashText(std::string_view text,
+                                 std::uint64_t hash = 14695981039346656037ull) {
   for (char c : text) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;

@@ -46,7 +46,8 @@ std::string PercentDecode(std::string_view text, bool plus_is_space) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '+' && plus_is_space) {
       out += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+               HexValue(text[i + 2]) >= 0) {
       out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
     } else {
@@ -63,7 +64,9 @@ Pairs ParseQuery(std::string_view query) {
     if (item.empty()) continue;
     std::size_t equals = item.find('=');
     std::string_view name = std::string_view(item).substr(0, equals);
-    std::string_view value = equals == std::string::npos ? std::string_view() : std::string_view(item).substr(equals + 1);
+    std::string_view value = equals == std::string::npos
+                                 ? std::string_view()
+                                 : std::string_view(item).substr(equals + 1);
     pairs.emplace_back(PercentDecode(name, true), PercentDecode(value, true));
   }
   return pairs;
@@ -72,10 +75,12 @@ Pairs ParseQuery(std::string_view query) {
 Router::Router() {
   for (const sn::Endpoint& endpoint : sn::EndpointPaths) {
     if (endpoint == sn::endpoints::kToken) continue;
-    routes_.push_back({std::string(endpoint.key), std::string(endpoint.path), Split(endpoint.path, '/')});
+    routes_.push_back(
+        {std::string(endpoint.key), std::string(endpoint.path), Split(endpoint.path, '/')});
   }
   // Sorted by key, so that listings and tie-breaks stay as they were.
-  std::sort(routes_.begin(), routes_.end(), [](const Route& a, const Route& b) { return a.key < b.key; });
+  std::sort(routes_.begin(), routes_.end(),
+            [](const Route& a, const Route& b) { return a.key < b.key; });
 }
 
 std::optional<ApiRequest> Router::Match(std::string_view path, std::string_view query) const {

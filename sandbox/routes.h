@@ -17,7 +17,7 @@ struct ApiRequest {
   Pairs params;      // placeholder name (without ':') -> decoded value, in template order
   Pairs query;       // decoded, in the order received; a repeated key appears repeatedly
 
-  std::string_view Param(std::string_view name) const;  // empty when absent
+  std::string_view Param(std::string_view name) const;                 // empty when absent
   std::optional<std::string_view> Query(std::string_view name) const;  // first value
 };
 

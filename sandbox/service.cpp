@@ -38,32 +38,39 @@ Service::Service(Options options)
       server_(options_.port) {
   if (options_.large_bytes > 0) {
     std::optional<ApiRequest> request = router_.Match(options_.large_path, "");
-    large_body_ = LargeBody(request.value_or(ApiRequest{.key = "large", .path = options_.large_path}),
-                            options_.large_bytes);
+    large_body_ =
+        LargeBody(request.value_or(ApiRequest{.key = "large", .path = options_.large_path}),
+                  options_.large_bytes);
   }
-  server_.SetTokenResponder([this](const RecordedRequest& request) { return Finish(request, Exchange(request)); });
-  server_.SetGetResponder([this](const RecordedRequest& request) { return Finish(request, Get(request)); });
+  server_.SetTokenResponder(
+      [this](const RecordedRequest& request) { return Finish(request, Exchange(request)); });
+  server_.SetGetResponder(
+      [this](const RecordedRequest& request) { return Finish(request, Get(request)); });
 }
 
 Answer Service::Finish(const RecordedRequest& request, Answer answer) const {
   answer.delay = std::chrono::milliseconds(options_.latency_ms);
   if (options_.log) {
-    std::fprintf(stderr, "%s %s -> %d (%zu bytes)\n", request.method.c_str(), request.target.c_str(), answer.status,
-                 answer.body.size());
+    std::fprintf(stderr, "%s %s -> %d (%zu bytes)\n", request.method.c_str(),
+                 request.target.c_str(), answer.status, answer.body.size());
   }
   return answer;
 }
 
 Answer Service::Exchange(const RecordedRequest& request) {
-  if (RefreshTokenOf(request.body) != options_.refresh_token) return JsonError(401, "invalid refresh token");
+  if (RefreshTokenOf(request.body) != options_.refresh_token)
+    return JsonError(401, "invalid refresh token");
   std::lock_guard lock(mutex_);
   Rng rng(token_seed_ + tokens_.size());
   char token[40];
-  std::snprintf(token, sizeof token, "sbx_%016llx%08llx", static_cast<unsigned long long>(rng.Next()),
+  std::snprintf(token, sizeof token, "sbx_%016llx%08llx",
+                static_cast<unsigned long long>(rng.Next()),
                 static_cast<unsigned long long>(rng.Next() & 0xffffffffu));
   tokens_[token] = options_.token_uses > 0 ? options_.token_uses : -1;
   JsonWriter w;
-  w.BeginObject().Field("token", token).Field("expires_after_uses", options_.token_uses > 0 ? options_.token_uses : 0);
+  w.BeginObject()
+      .Field("token", token)
+      .Field("expires_after_uses", options_.token_uses > 0 ? options_.token_uses : 0);
   w.EndObject();
   return Answer{.body = std::move(w.Out())};
 }
@@ -92,7 +99,8 @@ Answer Service::Get(const RecordedRequest& request) {
   std::optional<ApiRequest> api = router_.Match(request.path, request.query);
   if (!api) return JsonError(404, "no such endpoint: " + request.path);
   if (std::string refusal = Authorise(request); !refusal.empty()) return JsonError(401, refusal);
-  if (!large_body_.empty() && request.path == options_.large_path) return Answer{.body = large_body_};
+  if (!large_body_.empty() && request.path == options_.large_path)
+    return Answer{.body = large_body_};
   std::optional<std::string> body = AnswerBody(*api);
   if (!body) return JsonError(500, "the sandbox has no answer for " + api->key);
   return Answer{.body = std::move(*body)};
@@ -109,7 +117,9 @@ Answer Service::Stats() const {
     (request.method == "POST" ? exchanges : gets) += 1;
   }
   JsonWriter w;
-  w.BeginObject().Field("connections", static_cast<int>(connections.size())).Field("requests", gets + exchanges);
+  w.BeginObject()
+      .Field("connections", static_cast<int>(connections.size()))
+      .Field("requests", gets + exchanges);
   w.Field("gets", gets).Field("token_exchanges", exchanges).EndObject();
   return Answer{.body = std::move(w.Out())};
 }

@@ -52,7 +52,8 @@ void WritePoints(JsonWriter& w, Rng rng, Day since, Day until) {
   w.EndArray();
 }
 
-void WriteWeights(JsonWriter& w, Rng& rng, std::string_view key, std::span<const std::string_view> codes) {
+void WriteWeights(JsonWriter& w, Rng& rng, std::string_view key,
+                  std::span<const std::string_view> codes) {
   std::vector<double> weights;
   for (std::size_t i = 0; i < codes.size(); ++i) weights.push_back(rng.Real(0.05, 1));
   double sum = 0;
@@ -81,7 +82,8 @@ std::uint64_t RequestSeed(const ApiRequest& request) {
 
 void WriteSeries(JsonWriter& w, const ApiRequest& request, std::string_view metrics) {
   Day until = ParseIsoDate(request.Query("until").value_or("")).value_or(kToday);
-  Day since = ParseIsoDate(request.Query("since").value_or("")).value_or(until - std::chrono::days{29});
+  Day since =
+      ParseIsoDate(request.Query("since").value_or("")).value_or(until - std::chrono::days{29});
   if (request.Query("latest") == "true") since = until;
   since = std::max(since, until - std::chrono::days{kMaxSeriesDays - 1});
   Rng rng(RequestSeed(request));
@@ -102,11 +104,14 @@ void WriteSeries(JsonWriter& w, const ApiRequest& request, std::string_view metr
 
 void WriteAudience(JsonWriter& w, const ApiRequest& request) {
   static constexpr std::array<std::string_view, 2> kGenders = {"female", "male"};
-  static constexpr std::array<std::string_view, 5> kAges = {"13-17", "18-24", "25-34", "35-44", "45-64"};
+  static constexpr std::array<std::string_view, 5> kAges = {"13-17", "18-24", "25-34", "35-44",
+                                                            "45-64"};
   Rng rng(RequestSeed(request));
   std::optional<Day> date = ParseIsoDate(request.Query("date").value_or(""));
   w.BeginObject().Field("date", IsoDate(date.value_or(kToday)));
-  w.Field("followers", rng.Between(1000, 90'000'000)).Key("engagement_rate").Number(rng.Real(0.002, 0.09), 4);
+  w.Field("followers", rng.Between(1000, 90'000'000))
+      .Key("engagement_rate")
+      .Number(rng.Real(0.002, 0.09), 4);
   WriteWeights(w, rng, "audience_genders", kGenders);
   WriteWeights(w, rng, "audience_ages", kAges);
   w.Key("top_cities").BeginArray();
@@ -119,7 +124,9 @@ void WriteAudience(JsonWriter& w, const ApiRequest& request) {
   for (int i = 0; i < 3; ++i) {
     std::string name = PersonName(rng);
     w.BeginObject().Field("username", Slug(name)).Field("name", name);
-    w.Field("followers", rng.Between(50'000, 20'000'000)).Field("verified", rng.Chance(0.7)).EndObject();
+    w.Field("followers", rng.Between(50'000, 20'000'000))
+        .Field("verified", rng.Chance(0.7))
+        .EndObject();
   }
   w.EndArray().EndObject();
 }
@@ -127,7 +134,8 @@ void WriteAudience(JsonWriter& w, const ApiRequest& request) {
 void WriteIds(JsonWriter& w, const ApiRequest& request) {
   Rng rng(RequestSeed(request));
   w.BeginArray().BeginObject();
-  w.Field("sonaris_id", request.Param("type") == "sonaris" ? SubjectId(request.Param("id")) : rng.Between(1000, 9'999'999));
+  w.Field("sonaris_id", request.Param("type") == "sonaris" ? SubjectId(request.Param("id"))
+                                                           : rng.Between(1000, 9'999'999));
   for (std::string_view platform : {"spotify", "itunes", "deezer", "amazon", "youtube", "tivo"}) {
     w.Key(std::string(platform) + "_ids");
     if (rng.Chance(0.2)) {
@@ -145,7 +153,8 @@ void WriteUrls(JsonWriter& w, const ApiRequest& request) {
   Rng rng(RequestSeed(request));
   std::string handle = Slug(ArtistName(rng));
   w.BeginArray();
-  for (std::string_view domain : {"spotify", "instagram", "youtube", "tiktok", "wikipedia", "bandcamp"}) {
+  for (std::string_view domain :
+       {"spotify", "instagram", "youtube", "tiktok", "wikipedia", "bandcamp"}) {
     w.BeginObject().Field("domain", domain).Key("url").BeginArray();
     w.String("https://" + std::string(domain) + ".example/" + handle).EndArray().EndObject();
   }
@@ -155,7 +164,8 @@ void WriteUrls(JsonWriter& w, const ApiRequest& request) {
 void WriteDates(JsonWriter& w, const ApiRequest& request) {
   Rng rng(RequestSeed(request));
   w.BeginArray();
-  for (int week = 0; week < 12; ++week) w.String(IsoDate(kToday - std::chrono::days{7 * week + rng.Between(0, 2)}));
+  for (int week = 0; week < 12; ++week)
+    w.String(IsoDate(kToday - std::chrono::days{7 * week + rng.Between(0, 2)}));
   w.EndArray();
 }
 
@@ -164,16 +174,22 @@ void WriteSearch(JsonWriter& w, const ApiRequest& request) {
     std::string_view name;
     EntityWriter write;
   };
-  static constexpr std::array<Kind, 8> kKinds = {{{"artists", WriteArtist}, {"tracks", WriteTrack},
-                                                  {"playlists", WritePlaylist}, {"curators", WriteCurator},
-                                                  {"albums", WriteAlbum}, {"stations", WriteStation},
-                                                  {"cities", WriteCity}, {"songwriters", WriteArtistRef}}};
+  static constexpr std::array<Kind, 8> kKinds = {{{"artists", WriteArtist},
+                                                  {"tracks", WriteTrack},
+                                                  {"playlists", WritePlaylist},
+                                                  {"curators", WriteCurator},
+                                                  {"albums", WriteAlbum},
+                                                  {"stations", WriteStation},
+                                                  {"cities", WriteCity},
+                                                  {"songwriters", WriteArtistRef}}};
   std::string_view type = request.Query("type").value_or("all");
   int limit = 3;
-  if (auto text = request.Query("limit")) std::from_chars(text->data(), text->data() + text->size(), limit);
+  if (auto text = request.Query("limit"))
+    std::from_chars(text->data(), text->data() + text->size(), limit);
   limit = std::clamp(limit, 0, 100);
   int offset = 0;
-  if (auto text = request.Query("offset")) std::from_chars(text->data(), text->data() + text->size(), offset);
+  if (auto text = request.Query("offset"))
+    std::from_chars(text->data(), text->data() + text->size(), offset);
   offset = std::max(offset, 0);
   std::uint64_t seed = HashText(request.Query("q").value_or(""));
   w.BeginObject().Field("q", request.Query("q").value_or(""));
@@ -192,8 +208,11 @@ void WriteSearch(JsonWriter& w, const ApiRequest& request) {
 void WriteLastUpdated(JsonWriter& w, const ApiRequest& request) {
   Rng rng(RequestSeed(request));
   w.BeginObject().Field("platform", request.Param("platform")).Field("id", request.Param("id"));
-  w.Field("last_updated", IsoDateTime(kToday - std::chrono::days{rng.Between(0, 6)}, static_cast<int>(rng.Between(0, 1439))));
-  w.Field("tracks_added", rng.Between(0, 12)).Field("tracks_removed", rng.Between(0, 8)).EndObject();
+  w.Field("last_updated", IsoDateTime(kToday - std::chrono::days{rng.Between(0, 6)},
+                                      static_cast<int>(rng.Between(0, 1439))));
+  w.Field("tracks_added", rng.Between(0, 12))
+      .Field("tracks_removed", rng.Between(0, 8))
+      .EndObject();
 }
 
 }  // namespace sandbox

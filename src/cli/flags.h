@@ -28,8 +28,7 @@ std::optional<bool> ParseBool(std::string_view text);
 
 class FlagSet {
  public:
-  Flag& AddText(std::string name, std::string default_value, std::string usage,
-                char shorthand = 0);
+  Flag& AddText(std::string name, std::string default_value, std::string usage, char shorthand = 0);
   Flag& AddBool(std::string name, bool default_value, std::string usage, char shorthand = 0);
 
   // Sorting is on by default; with it off, listings keep definition order.

@@ -68,8 +68,8 @@ std::optional<std::string> WritePageFile(const Chain& chain, const std::string& 
 std::string MarkdownFileName(const Chain& chain) { return PageFileName(chain.Path()); }
 
 std::string FormatMarkdownDate(std::chrono::year_month_day date) {
-  static constexpr std::array<const char*, 12> kMonths = {
-      "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const unsigned month = static_cast<unsigned>(date.month());
   return std::to_string(static_cast<unsigned>(date.day())) + "-" +
          (month >= 1 && month <= 12 ? kMonths[month - 1] : "???") + "-" +

@@ -81,7 +81,8 @@ constexpr FilterFlag kPlaylistTypeFilters[] = {
 
 std::vector<LeafFlag> PlaylistTypeFilters(std::string_view last_suffix) {
   std::vector<LeafFlag> flags;
-  for (const FilterFlag& filter : kPlaylistTypeFilters) flags.push_back(Query(filter.name, filter.usage));
+  for (const FilterFlag& filter : kPlaylistTypeFilters)
+    flags.push_back(Query(filter.name, filter.usage));
   flags.back() = flags.back().UsageSuffix(last_suffix);
   return flags;
 }

@@ -49,22 +49,30 @@ LeafFlag LeafFlag::UsageSuffix(std::string_view suffix) const {
 
 LeafFlag Query(std::string name, std::string usage) {
   std::string wire = name;
-  return {.name = std::move(name), .usage = std::move(usage), .role = Role::kQuery,
+  return {.name = std::move(name),
+          .usage = std::move(usage),
+          .role = Role::kQuery,
           .wire = std::move(wire)};
 }
 
 LeafFlag Path(std::string name, std::string placeholder, std::string usage) {
-  return {.name = std::move(name), .usage = std::move(usage), .role = Role::kPath,
+  return {.name = std::move(name),
+          .usage = std::move(usage),
+          .role = Role::kPath,
           .wire = std::move(placeholder)};
 }
 
 LeafFlag List(std::string name, std::string wire_name, std::string usage) {
-  return {.name = std::move(name), .usage = std::move(usage), .role = Role::kList,
+  return {.name = std::move(name),
+          .usage = std::move(usage),
+          .role = Role::kList,
           .wire = std::move(wire_name)};
 }
 
 LeafFlag Unsent(std::string name, std::string reason, std::string usage) {
-  return {.name = std::move(name), .usage = std::move(usage), .role = Role::kUnsent,
+  return {.name = std::move(name),
+          .usage = std::move(usage),
+          .role = Role::kUnsent,
           .wire = std::move(reason)};
 }
 

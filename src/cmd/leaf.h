@@ -4,8 +4,8 @@
 // into "show help"); the few commands with rules of their own add a hook.
 #pragma once
 
-#include <map>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -38,7 +38,7 @@ struct LeafFlag {
   std::string name;
   std::string usage;
   Role role = Role::kQuery;
-  std::string wire;  // placeholder, parameter name, or the reason it is not sent
+  std::string wire;        // placeholder, parameter name, or the reason it is not sent
   std::string also_query;  // a path flag also sent as this query parameter when not empty
   std::string default_value;
   bool required = false;

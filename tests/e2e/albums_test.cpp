@@ -21,19 +21,40 @@ TEST_F(AlbumsTest, Requests) {
         "--limit="},
        "/api/album/35317628/spotify/current/playlists"},
       // Each filter gets its own value, so a key bound to the wrong flag shows.
-      {{"albums", "playlists", "--id=7", "--platform=deezer", "--status=past", "--since=2024-01-01",
-        "--until=2024-02-01", "--limit=5", "--offset=20", "--indie=1", "--editorial=2",
-        "--majorCurator=3", "--newMusicFriday=4", "--editorialBrand=5", "--personalized=6",
-        "--deezerPartner=7", "--chart=8", "--thisIs=9", "--hundredPercent=10", "--radio=11",
-        "--fullyPersonalized=12", "--brand=13", "--musicBrand=14", "--nonMusicBrand=15",
-        "--popularIndie=16", "--audiobook=17", "--personalityArtist=18"},
+      {{"albums",
+        "playlists",
+        "--id=7",
+        "--platform=deezer",
+        "--status=past",
+        "--since=2024-01-01",
+        "--until=2024-02-01",
+        "--limit=5",
+        "--offset=20",
+        "--indie=1",
+        "--editorial=2",
+        "--majorCurator=3",
+        "--newMusicFriday=4",
+        "--editorialBrand=5",
+        "--personalized=6",
+        "--deezerPartner=7",
+        "--chart=8",
+        "--thisIs=9",
+        "--hundredPercent=10",
+        "--radio=11",
+        "--fullyPersonalized=12",
+        "--brand=13",
+        "--musicBrand=14",
+        "--nonMusicBrand=15",
+        "--popularIndie=16",
+        "--audiobook=17",
+        "--personalityArtist=18"},
        "/api/album/7/deezer/past/playlists?audiobook=17&brand=13&chart=8&deezerPartner=7"
        "&editorial=2&editorialBrand=5&fullyPersonalized=12&hundredPercent=10&indie=1&limit=5"
        "&majorCurator=3&musicBrand=14&newMusicFriday=4&nonMusicBrand=15&offset=20"
        "&personalityArtist=18&personalized=6&popularIndie=16&radio=11&since=2024-01-01&thisIs=9"
        "&until=2024-02-01"},
-      {{"albums", "playlists", "--id=1", "--platform=spotify", "--status=current", "--indie=",
-        "--chart=false"},
+      {{"albums", "playlists", "--id=1", "--platform=spotify", "--status=current",
+        "--indie=", "--chart=false"},
        "/api/album/1/spotify/current/playlists?chart=false&limit=10"},
       // The platform and the statistic are fixed.
       {{"albums", "stats", "--id=6382276"}, "/api/album/6382276/spotify/followers"},
@@ -77,7 +98,8 @@ TEST_F(AlbumsTest, HelpTexts) {
                        "  charts      Get the charts for this album.\n"
                        "  metadata    Lookup a specific album\n"
                        "  playlists   Get the playlists for a specific album.\n"
-                       "  stats       Get Spotify popularity statistics (aka follower counts) for a specific album.\n"
+                       "  stats       Get Spotify popularity statistics (aka follower counts) for "
+                       "a specific album.\n"
                        "  tracks      Get the tracks for a specific album.\n\n"),
             std::string::npos)
       << group;
@@ -91,8 +113,7 @@ TEST_F(AlbumsTest, HelpTexts) {
   };
   for (const auto& [command, opening] : openings) {
     const std::string help = Sn({"albums", command, "--help"}).out;
-    EXPECT_TRUE(help.substr(0, help.find("\n\nUsage:")).ends_with(opening))
-        << help;
+    EXPECT_TRUE(help.substr(0, help.find("\n\nUsage:")).ends_with(opening)) << help;
   }
 }
 

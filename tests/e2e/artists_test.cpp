@@ -54,8 +54,7 @@ TEST_F(ArtistsTest, AudienceRequests) {
         "--until=2024-01-27", "--limit=4", "--offset=8"},
        "/api/artist/72449/social-audience-stats?audienceType=followers&domain=instagram&limit=4"
        "&offset=8&since=2023-12-27&statsType=demographic&until=2024-01-27"},
-      {{"artists", "social-audience", "--id=1", "--platform=", "--audienceType=a",
-        "--statsType=b"},
+      {{"artists", "social-audience", "--id=1", "--platform=", "--audienceType=a", "--statsType=b"},
        "/api/artist/1/social-audience-stats?audienceType=a&statsType=b"},
       {{"artists", "instagram-audience", "--id=2762", "--date=2024-01-01", "--geoOnly=true"},
        "/api/artist/2762/instagram-audience-stats?date=2024-01-01&geoOnly=true"},
@@ -73,9 +72,8 @@ TEST_F(ArtistsTest, ListRankingAndRelationRequests) {
   ExpectRequests({
       {{"artists", "list"}, "/api/artist/list/filter"},
       {{"artists", "list", "--band=true", "--career_stage=mainstream", "--career_trend=growth",
-        "--code2=FR", "--firstReleaseDaysAgo=365", "--limit=20", "--offset=40",
-        "--pronoun=she/her", "--sortColumn=sp_followers", "--sortOrderDesc=true",
-        "--subTagId=12", "--tagId=3"},
+        "--code2=FR", "--firstReleaseDaysAgo=365", "--limit=20", "--offset=40", "--pronoun=she/her",
+        "--sortColumn=sp_followers", "--sortOrderDesc=true", "--subTagId=12", "--tagId=3"},
        "/api/artist/list/filter?band=true&career_stage=mainstream&career_trend=growth&code2=FR"
        "&firstReleaseDaysAgo=365&limit=20&offset=40&pronoun=she%2Fher&sortColumn=sp_followers"
        "&sortOrderDesc=true&subTagId=12&tagId=3"},
@@ -90,8 +88,7 @@ TEST_F(ArtistsTest, ListRankingAndRelationRequests) {
       {{"artists", "related", "--id=1054", "--limit="}, "/api/artist/1054/relatedartists"},
       {{"artists", "related", "--id=1054", "--limit=3", "--fromDaysAgo=30", "--toDaysAgo=1"},
        "/api/artist/1054/relatedartists?fromDaysAgo=30&limit=3&toDaysAgo=1"},
-      {{"artists", "neighbors", "--id=3380", "--metric=sp_popularity", "--limit=5",
-        "--type=genre"},
+      {{"artists", "neighbors", "--id=3380", "--metric=sp_popularity", "--limit=5", "--type=genre"},
        "/api/artist/3380/neighboring-artists?limit=5&metric=sp_popularity&type=genre"},
   });
 }
@@ -124,13 +121,35 @@ TEST_F(ArtistsTest, PlaylistsRequests) {
        "/api/artist/2619/spotify/current/playlists?limit=100"},
       {{"artists", "playlists", "--id=2619", "--platform=spotify", "--status=past"},
        "/api/artist/2619/spotify/past/playlists?limit=100"},
-      {{"artists", "playlists", "--id=2619", "--platform=applemusic", "--status=past",
-        "--since=2024-05-21", "--until=2024-06-21", "--limit=50", "--offset=150",
-        "--sortColumn=followers", "--sortOrderDesc=true", "--indie=a", "--editorial=b",
-        "--majorCurator=c", "--newMusicFriday=d", "--editorialBrand=e", "--personalized=f",
-        "--deezerPartner=g", "--chart=h", "--thisIs=i", "--hundredPercent=j", "--radio=k",
-        "--fullyPersonalized=l", "--brand=m", "--musicBrand=n", "--nonMusicBrand=o",
-        "--popularIndie=p", "--audiobook=q", "--personalityArtist=r"},
+      {{"artists",
+        "playlists",
+        "--id=2619",
+        "--platform=applemusic",
+        "--status=past",
+        "--since=2024-05-21",
+        "--until=2024-06-21",
+        "--limit=50",
+        "--offset=150",
+        "--sortColumn=followers",
+        "--sortOrderDesc=true",
+        "--indie=a",
+        "--editorial=b",
+        "--majorCurator=c",
+        "--newMusicFriday=d",
+        "--editorialBrand=e",
+        "--personalized=f",
+        "--deezerPartner=g",
+        "--chart=h",
+        "--thisIs=i",
+        "--hundredPercent=j",
+        "--radio=k",
+        "--fullyPersonalized=l",
+        "--brand=m",
+        "--musicBrand=n",
+        "--nonMusicBrand=o",
+        "--popularIndie=p",
+        "--audiobook=q",
+        "--personalityArtist=r"},
        "/api/artist/2619/applemusic/past/playlists?audiobook=q&brand=m&chart=h&deezerPartner=g"
        "&editorial=b&editorialBrand=e&fullyPersonalized=l&hundredPercent=j&indie=a&limit=50"
        "&majorCurator=c&musicBrand=n&newMusicFriday=d&nonMusicBrand=o&offset=150"
@@ -207,32 +226,45 @@ TEST_F(ArtistsTest, RequiredFlags) {
 
 TEST_F(ArtistsTest, HelpTexts) {
   const std::string group = Sn({"artists", "--help"}).out;
-  EXPECT_NE(group.find(
-                "Available Commands:\n"
-                "  albums                   Get the list of albums for a specific artist.\n"
-                "  career                   Get the Sonaris career stage history for a specific artist.\n"
-                "  fan-metrics              Lookup fan metrics for a specific artist from various platforms.\n"
-                "  get-ids                  Get linked artist ids for the various music platforms (e.g. Spotify, Apple Music, Amazon Music, ...) for this artist.\n"
-                "  get-urls                 Get social media and streaming urls that are linked to a specific artist.\n"
-                "  instagram-audience       Get the Instagram Audience Analysis and Statistics for a specific artist.\n"
-                "  instagram-audience-dates Get the dates where Instagram Audience Analysis and Statistics data exists for a specific artist.\n"
-                "  list                     Lookup a list of artists based on various filter parameters.\n"
-                "  metadata                 Get metadata for a specific artist.\n"
-                "  milestones               Get the milestones for this artist.\n"
-                "  monthly-listeners        Get Spotify's \"Where People Listen\" statistics for a specific artist, showing cities on each day\n"
-                "  neighbors                Get the neighbors for this artist.\n"
-                "  playlists                Get current or past playlists for this artist.\n"
-                "  rank                     Get the Sonaris artist rank for a specific artist.\n"
-                "  related                  Get the related artists for a specific artist.\n"
-                "  riaa                     Get RIAA award winning albums for a specific artist.\n"
-                "  social-audience          Get the Social Audience Analysis and Statistics for a specific artist.\n"
-                "  tiktok-audience          Get the TikTok Audience Analysis and Statistics for a specific artist.\n"
-                "  top-tracks               Get top tracks by platform for a specific artist.\n"
-                "  tracks                   Get tracks by a specific artist. Includes tracks where this artist is the primary artist and/or a featured artist.\n"
-                "  tv                       Get the tv sync placements for a specific artist.\n"
-                "  youtube-audience         Get the YouTube Audience Analysis and Statistics for a specific artist.\n"
-                "  youtube-views            Get the YouTube monthly views along with market insights for a specific artist.\n\n"),
-            std::string::npos)
+  EXPECT_NE(
+      group.find(
+          "Available Commands:\n"
+          "  albums                   Get the list of albums for a specific artist.\n"
+          "  career                   Get the Sonaris career stage history for a specific artist.\n"
+          "  fan-metrics              Lookup fan metrics for a specific artist from various "
+          "platforms.\n"
+          "  get-ids                  Get linked artist ids for the various music platforms (e.g. "
+          "Spotify, Apple Music, Amazon Music, ...) for this artist.\n"
+          "  get-urls                 Get social media and streaming urls that are linked to a "
+          "specific artist.\n"
+          "  instagram-audience       Get the Instagram Audience Analysis and Statistics for a "
+          "specific artist.\n"
+          "  instagram-audience-dates Get the dates where Instagram Audience Analysis and "
+          "Statistics data exists for a specific artist.\n"
+          "  list                     Lookup a list of artists based on various filter "
+          "parameters.\n"
+          "  metadata                 Get metadata for a specific artist.\n"
+          "  milestones               Get the milestones for this artist.\n"
+          "  monthly-listeners        Get Spotify's \"Where People Listen\" statistics for a "
+          "specific artist, showing cities on each day\n"
+          "  neighbors                Get the neighbors for this artist.\n"
+          "  playlists                Get current or past playlists for this artist.\n"
+          "  rank                     Get the Sonaris artist rank for a specific artist.\n"
+          "  related                  Get the related artists for a specific artist.\n"
+          "  riaa                     Get RIAA award winning albums for a specific artist.\n"
+          "  social-audience          Get the Social Audience Analysis and Statistics for a "
+          "specific artist.\n"
+          "  tiktok-audience          Get the TikTok Audience Analysis and Statistics for a "
+          "specific artist.\n"
+          "  top-tracks               Get top tracks by platform for a specific artist.\n"
+          "  tracks                   Get tracks by a specific artist. Includes tracks where this "
+          "artist is the primary artist and/or a featured artist.\n"
+          "  tv                       Get the tv sync placements for a specific artist.\n"
+          "  youtube-audience         Get the YouTube Audience Analysis and Statistics for a "
+          "specific artist.\n"
+          "  youtube-views            Get the YouTube monthly views along with market insights for "
+          "a specific artist.\n\n"),
+      std::string::npos)
       << group;
 
   const std::vector<std::pair<std::string, std::string>> anchors = {
@@ -269,8 +301,9 @@ TEST_F(ArtistsTest, HelpTexts) {
                   .out.starts_with("Get similar artists (fans also listen to). For example, if "
                                    "many of artist A's fans also frequently listen to artist B, "
                                    "and C, then B and C are related artists.\n\nFull API "));
-  EXPECT_NE(Sn({"artists", "albums", "--help"}).out.find("Examples:\n  sn artists albums --id=3380\n"),
-            std::string::npos);
+  EXPECT_NE(
+      Sn({"artists", "albums", "--help"}).out.find("Examples:\n  sn artists albums --id=3380\n"),
+      std::string::npos);
 }
 
 }  // namespace

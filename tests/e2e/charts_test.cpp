@@ -54,8 +54,8 @@ TEST_F(ChartsTest, Requests) {
 
       {{"charts", "deezer", "--country_code=FR", "--date=2019-03-18", "--latest=false"},
        "/api/charts/deezer?country_code=FR&date=2019-03-18&latest=false"},
-      {{"charts", "shazam", "--country_code=FR", "--date=2023-12-27", "--city=Paris",
-        "--genre=pop", "--offset=4", "--latest=true"},
+      {{"charts", "shazam", "--country_code=FR", "--date=2023-12-27", "--city=Paris", "--genre=pop",
+        "--offset=4", "--latest=true"},
        "/api/charts/shazam?city=Paris&country_code=FR&date=2023-12-27&genre=pop&latest=true"
        "&offset=4"},
       {{"charts", "shazam-cities", "--country_code=DE"}, "/api/charts/shazam/DE/cities"},
@@ -81,7 +81,8 @@ TEST_F(ChartsTest, Requests) {
 
       {{"charts", "beatport", "--date=2024-06-14", "--genre=drum-and-bass", "--offset=2"},
        "/api/charts/beatport?date=2024-06-14&genre=drum-and-bass&latest=true&offset=2"},
-      {{"charts", "beatport", "--genre=house", "x"}, "/api/charts/beatport?genre=house&latest=true"},
+      {{"charts", "beatport", "--genre=house", "x"},
+       "/api/charts/beatport?genre=house&latest=true"},
       {{"charts", "beatport", "--genre=", "--latest="}, "/api/charts/beatport"},
       {{"charts", "spotify-artists", "--date=2024-05-21", "--type=popularity", "--interval=daily",
         "--offset=5", "--latest=false"},
@@ -100,8 +101,8 @@ TEST_F(ChartsTest, Requests) {
        "&since=2024-06-01&type=followers"},
       {{"charts", "twitch", "--duration=weekly", "--type=viewer_hours"},
        "/api/charts/twitch/users?duration=weekly&latest=true&limit=200&type=viewer_hours"},
-      {{"charts", "twitch", "--duration=weekly", "--type=followers", "--latest=",
-        "--since=2024-06-09"},
+      {{"charts", "twitch", "--duration=weekly", "--type=followers",
+        "--latest=", "--since=2024-06-09"},
        "/api/charts/twitch/users?duration=weekly&limit=200&since=2024-06-09&type=followers"},
   });
 }
@@ -144,8 +145,8 @@ TEST_F(ChartsTest, HelpAndRefusals) {
       {"charts", "spotify-fresh-finds", "--date=", "--latest="},
       {"charts", "tiktok-top-tracks", "--date="},
       // Only since and latest are tested, so a date does not help.
-      {"charts", "twitch", "--duration=daily", "--type=followers", "--latest=",
-       "--date=2024-06-09"},
+      {"charts", "twitch", "--duration=daily", "--type=followers",
+       "--latest=", "--date=2024-06-09"},
   };
   for (const std::vector<std::string>& args : helps) {
     ExpectHelp(args, {args[0], args[1]});
@@ -161,8 +162,7 @@ TEST_F(ChartsTest, HelpAndRefusals) {
   ExpectRequiredFlags({"charts", "shazam"}, "\"country_code\"");
   ExpectRequiredFlags({"charts", "shazam-cities"}, "\"country_code\"");
   ExpectRequiredFlags({"charts", "soundcloud"}, "\"country_code\", \"type\"");
-  ExpectRequiredFlags({"charts", "spotify-tracks", "--country_code=US"},
-                      "\"type\", \"interval\"");
+  ExpectRequiredFlags({"charts", "spotify-tracks", "--country_code=US"}, "\"type\", \"interval\"");
   ExpectRequiredFlags({"charts", "tiktok", "--interval=daily"}, "\"type\"");
   ExpectRequiredFlags({"charts", "beatport", "--latest=true"}, "\"genre\"");
   ExpectRequiredFlags({"charts", "spotify-artists"}, "\"type\", \"interval\"");
@@ -181,25 +181,33 @@ TEST_F(ChartsTest, HelpTexts) {
       "#api-Charts-ChartIntroduction along with other endpoint documentation for specific "
       "charts.\n\nUsage:"))
       << group;
-  EXPECT_NE(group.find(
-                "Available Commands:\n"
-                "  airplay             Get insights for tracks or artists on Airplay Charts.\n"
-                "  amazon-music        Get insights for tracks or artists on Amazon Music Charts.\n"
-                "  apple-music         Get insights for tracks or artists on Apple Music Charts.\n"
-                "  beatport            Get insights for tracks on Beatport Charts.\n"
-                "  deezer              Get insights for the top tracks on Deezer for a specific day in a specific country.\n"
-                "  itunes              Get insights for tracks, albums, trends, or videos on iTunes Charts.\n"
-                "  shazam              Get insights for the top tracks on Shazam for a specific day in a specific country.\n"
-                "  shazam-cities       Get a list of valid cities in a specific country for Shazam charts.\n"
-                "  soundcloud          Get insights for the top tracks on SoundCloud for a specific day in a specific country.\n"
-                "  spotify-artists     Get insights for artists on Spotify Charts for a specific date.\n"
-                "  spotify-fresh-finds Get insights for tracks on Spotify Fresh Finds Charts for a specific date.\n"
-                "  spotify-tracks      Get insights for tracks on Spotify Charts for a specific date.\n"
-                "  tiktok              Get insights for tracks on TikTok Charts for a specific date.\n"
-                "  tiktok-top-tracks   Get insights for tracks on TikTok Charts for a specific date.\n"
-                "  twitch              Get insights for users on Twitch Charts.\n"
-                "  youtube             Get insights for tracks, albums, trends, or videos on YouTube Charts.\n\n"),
-            std::string::npos)
+  EXPECT_NE(
+      group.find(
+          "Available Commands:\n"
+          "  airplay             Get insights for tracks or artists on Airplay Charts.\n"
+          "  amazon-music        Get insights for tracks or artists on Amazon Music Charts.\n"
+          "  apple-music         Get insights for tracks or artists on Apple Music Charts.\n"
+          "  beatport            Get insights for tracks on Beatport Charts.\n"
+          "  deezer              Get insights for the top tracks on Deezer for a specific day in a "
+          "specific country.\n"
+          "  itunes              Get insights for tracks, albums, trends, or videos on iTunes "
+          "Charts.\n"
+          "  shazam              Get insights for the top tracks on Shazam for a specific day in a "
+          "specific country.\n"
+          "  shazam-cities       Get a list of valid cities in a specific country for Shazam "
+          "charts.\n"
+          "  soundcloud          Get insights for the top tracks on SoundCloud for a specific day "
+          "in a specific country.\n"
+          "  spotify-artists     Get insights for artists on Spotify Charts for a specific date.\n"
+          "  spotify-fresh-finds Get insights for tracks on Spotify Fresh Finds Charts for a "
+          "specific date.\n"
+          "  spotify-tracks      Get insights for tracks on Spotify Charts for a specific date.\n"
+          "  tiktok              Get insights for tracks on TikTok Charts for a specific date.\n"
+          "  tiktok-top-tracks   Get insights for tracks on TikTok Charts for a specific date.\n"
+          "  twitch              Get insights for users on Twitch Charts.\n"
+          "  youtube             Get insights for tracks, albums, trends, or videos on YouTube "
+          "Charts.\n\n"),
+      std::string::npos)
       << group;
 
   const std::string doc = "Full API endpoint documentation at https://api.sonaris.io/apidoc/";
@@ -230,22 +238,30 @@ TEST_F(ChartsTest, HelpTexts) {
   }
 
   // Flags are listed as defined, defaults shown; only spotify-fresh-finds sorts them.
-  EXPECT_NE(Sn({"charts", "airplay", "--help"})
-                .out.find("Flags:\n"
-                          "      --type string           The chart type (aka \"chart_type\" in API) to return. Allowed values: 'monthly_listeners', 'popularity', 'followers', 'playlist_count', 'playlist_reach'.\n"
-                          "      --date string           Charting date in ISO date format YYYY-MM-DD\n"
-                          "      --since string          Start date in ISO date format YYYY-MM-DD\n"
-                          "      --limit string          Maximum number of results to be returned\n"
-                          "      --duration string       The duration of the chart. Allowed values: 'daily', 'weekly' (default \"daily\")\n"
-                          "      --country_code string   Filter by chart's country code in ISO Alpha-2 format. Allowed values: 'GLOBAL', 'US', 'JP', 'DE', 'CA', ...\n"
-                          "      --latest string         If true, returns the latest data point available regardless of date. Allowed values: 'true', 'false'\n"
-                          "  -h, --help                  help for airplay\n"),
-            std::string::npos);
+  EXPECT_NE(
+      Sn({"charts", "airplay", "--help"})
+          .out.find("Flags:\n"
+                    "      --type string           The chart type (aka \"chart_type\" in API) to "
+                    "return. Allowed values: 'monthly_listeners', 'popularity', 'followers', "
+                    "'playlist_count', 'playlist_reach'.\n"
+                    "      --date string           Charting date in ISO date format YYYY-MM-DD\n"
+                    "      --since string          Start date in ISO date format YYYY-MM-DD\n"
+                    "      --limit string          Maximum number of results to be returned\n"
+                    "      --duration string       The duration of the chart. Allowed values: "
+                    "'daily', 'weekly' (default \"daily\")\n"
+                    "      --country_code string   Filter by chart's country code in ISO Alpha-2 "
+                    "format. Allowed values: 'GLOBAL', 'US', 'JP', 'DE', 'CA', ...\n"
+                    "      --latest string         If true, returns the latest data point "
+                    "available regardless of date. Allowed values: 'true', 'false'\n"
+                    "  -h, --help                  help for airplay\n"),
+      std::string::npos);
   EXPECT_NE(Sn({"charts", "spotify-fresh-finds", "--help"})
                 .out.find("Flags:\n"
-                          "      --date string     Charting date in ISO date format YYYY-MM-DD. Required unless 'latest' flag is true.\n"
+                          "      --date string     Charting date in ISO date format YYYY-MM-DD. "
+                          "Required unless 'latest' flag is true.\n"
                           "  -h, --help            help for spotify-fresh-finds\n"
-                          "      --latest string   If true, returns the latest data point available regardless of date. Allowed values: 'true', 'false'\n"),
+                          "      --latest string   If true, returns the latest data point "
+                          "available regardless of date. Allowed values: 'true', 'false'\n"),
             std::string::npos);
 }
 

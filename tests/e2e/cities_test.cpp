@@ -38,7 +38,8 @@ TEST_F(CitiesTest, HelpAndRefusals) {
 TEST_F(CitiesTest, HelpTexts) {
   const std::string group = Sn({"cities", "--help"}).out;
   EXPECT_NE(group.find("Available Commands:\n"
-                       "  list        Get a list of cities covered, for a specific country code. Response payloads may be large depending on the country.\n"
+                       "  list        Get a list of cities covered, for a specific country code. "
+                       "Response payloads may be large depending on the country.\n"
                        "  top-artists Get top 100 artists for a specific city.\n"
                        "  top-tracks  Get top 100 tracks for this city.\n\n"),
             std::string::npos)
@@ -50,8 +51,10 @@ TEST_F(CitiesTest, HelpTexts) {
   };
   for (const auto& [command, anchor] : anchors) {
     const std::string help = Sn({"cities", command, "--help"}).out;
-    EXPECT_TRUE(help.starts_with("Full API endpoint documentation at "
-                                 "https://api.sonaris.io/apidoc/" + anchor + "\n\nUsage:"))
+    EXPECT_TRUE(
+        help.starts_with("Full API endpoint documentation at "
+                         "https://api.sonaris.io/apidoc/" +
+                         anchor + "\n\nUsage:"))
         << help;
   }
 }

@@ -53,7 +53,8 @@ class CommandTableTest : public SnTest {
     const std::string label = ::testing::PrintToString(args);
     EXPECT_TRUE(ExitedWith(result, 1)) << label;
     EXPECT_TRUE(result.err.starts_with("Error: required flag(s) " + names + " not set\nUsage:"))
-        << label << "\n" << result;
+        << label << "\n"
+        << result;
     EXPECT_EQ(server.GetRequests().size(), before) << label;
   }
 };

@@ -139,8 +139,10 @@ TEST_F(GenerateDocsTest, WritesOnePageForEveryListedCommandAndNoneForHiddenOnes)
 
 TEST_F(GenerateDocsTest, FrontMatterNamesTheCommandInTitleCase) {
   const std::map<std::string, std::string> pages = Generate();
-  EXPECT_TRUE(Page(pages, "sn").starts_with(
-      "---\nlayout: doc\ntitle: Sonaris CLI Root Command\ncommand: sn\n---\n## sn\n\n"));
+  EXPECT_TRUE(
+      Page(pages, "sn")
+          .starts_with(
+              "---\nlayout: doc\ntitle: Sonaris CLI Root Command\ncommand: sn\n---\n## sn\n\n"));
   EXPECT_TRUE(Page(pages, "sn artists instagram-audience-dates")
                   .starts_with("---\nlayout: doc\n"
                                "title: Sonaris CLI Command — Artists Instagram-Audience-Dates\n"
@@ -193,7 +195,8 @@ TEST_F(GenerateDocsTest, EveryAddressInALongTextBecomesAMarkdownLink) {
   }
   EXPECT_GT(documentation_sentences, 0);
   // The root's sentence ends right after an address: its period goes into the link.
-  static const std::regex developer_link(R"(\[(https://\S+/features/developer-api\.)\]\(\1\) For )");
+  static const std::regex developer_link(
+      R"(\[(https://\S+/features/developer-api\.)\]\(\1\) For )");
   EXPECT_TRUE(std::regex_search(Page(pages, "sn"), developer_link));
 }
 

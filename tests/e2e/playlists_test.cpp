@@ -18,8 +18,8 @@ TEST_F(PlaylistsTest, Requests) {
         "--sortOrderDesc=false", "--limit=5", "--offset=10"},
        "/api/playlist/spotify/1189520191/journey-progression/journey"
        "?limit=5&offset=10&sortColumn=followers&sortOrderDesc=false"},
-      {{"playlists", "progression", "--platform=deezer", "--id=1189520191",
-        "--sortColumn=overlap", "--sortOrderDesc=true", "--limit=3", "--offset=6"},
+      {{"playlists", "progression", "--platform=deezer", "--id=1189520191", "--sortColumn=overlap",
+        "--sortOrderDesc=true", "--limit=3", "--offset=6"},
        "/api/playlist/deezer/1189520191/journey-progression/progression"
        "?limit=3&offset=6&sortColumn=overlap&sortOrderDesc=true"},
       {{"playlists", "progression", "--platform=deezer", "--id=1"},
@@ -37,7 +37,8 @@ TEST_F(PlaylistsTest, Requests) {
        "/api/playlist/spotify/179228/similarplaylists"},
       {{"playlists", "similar", "--id=179228", "--platform=applemusic", "--storefront=US",
         "--indie=true", "--limit=3", "--offset=6"},
-       "/api/playlist/applemusic/179228/similarplaylists?indie=true&limit=3&offset=6&storefront=US"},
+       "/api/playlist/applemusic/179228/"
+       "similarplaylists?indie=true&limit=3&offset=6&storefront=US"},
       {{"playlists", "snapshot", "--platform=spotify", "--id=179228", "--date=2018-10-01",
         "--storefront=us"},
        "/api/playlist/spotify/179228/snapshot?date=2018-10-01&storefront=us"},
@@ -69,10 +70,9 @@ TEST_F(PlaylistsTest, ListRequests) {
       {{"playlists", "list", "deezer", "--platform=amazon"}, "/api/playlist/amazon/lists"},
       {{"playlists", "list", "--platform=spotify", "deezer"}, "/api/playlist/spotify/lists"},
       {{"playlists", "list", "deezer", "--platform="}, "/api/playlist//lists"},
-      {{"playlists", "list", "--platform=youtube", "--sortColumn=followers",
-        "--sortOrderDesc=true", "--code2=US", "--limit=20", "--offset=5", "--tags=1,2",
-        "--curators=7", "--indie=false", "--majorCurator=true", "--editorial=false",
-        "--newMusicFriday=true", "--shortlists=3,4"},
+      {{"playlists", "list", "--platform=youtube", "--sortColumn=followers", "--sortOrderDesc=true",
+        "--code2=US", "--limit=20", "--offset=5", "--tags=1,2", "--curators=7", "--indie=false",
+        "--majorCurator=true", "--editorial=false", "--newMusicFriday=true", "--shortlists=3,4"},
        "/api/playlist/youtube/lists?code2=US&curatorIds=7&editorial=false&indie=false&limit=20"
        "&majorCurator=true&newMusicFriday=true&offset=5&shortlistIds%5B%5D=3"
        "&shortlistIds%5B%5D=4&sortColumn=followers&sortOrderDesc=true&tagIds=1%2C2"},
@@ -116,18 +116,20 @@ TEST_F(PlaylistsTest, HelpAndRefusals) {
 
 TEST_F(PlaylistsTest, HelpTexts) {
   const std::string group = Sn({"playlists", "--help"}).out;
-  EXPECT_NE(group.find("Available Commands:\n"
-                       "  evolution    Get the evolution of playlists for a specific artist, track, or album.\n"
-                       "  journey      Get the journey information for a specific playlist.\n"
-                       "  last-updated Get the last updated timestamps for a specific playlist.\n"
-                       "  list         Lookup a list of playlists based on various params.\n"
-                       "  metadata     Lookup a playlist by platform and Sonaris playlist id\n"
-                       "  progression  Get the progression information for a specific playlist.\n"
-                       "  similar      Get other playlists that are similar to a specific playlist.\n"
-                       "  snapshot     Get the last updated timestamps for a specific playlist.\n"
-                       "  stats        Get various statistics for a specific playlist.\n"
-                       "  tracks       Get the tracks for a specific playlist.\n\n"),
-            std::string::npos)
+  EXPECT_NE(
+      group.find(
+          "Available Commands:\n"
+          "  evolution    Get the evolution of playlists for a specific artist, track, or album.\n"
+          "  journey      Get the journey information for a specific playlist.\n"
+          "  last-updated Get the last updated timestamps for a specific playlist.\n"
+          "  list         Lookup a list of playlists based on various params.\n"
+          "  metadata     Lookup a playlist by platform and Sonaris playlist id\n"
+          "  progression  Get the progression information for a specific playlist.\n"
+          "  similar      Get other playlists that are similar to a specific playlist.\n"
+          "  snapshot     Get the last updated timestamps for a specific playlist.\n"
+          "  stats        Get various statistics for a specific playlist.\n"
+          "  tracks       Get the tracks for a specific playlist.\n\n"),
+      std::string::npos)
       << group;
   const std::vector<std::pair<std::string, std::string>> anchors = {
       {"evolution", "#api-Playlist-GetEvolution"},

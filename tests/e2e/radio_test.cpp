@@ -50,10 +50,13 @@ TEST_F(RadioTest, HelpAndRefusals) {
 
 TEST_F(RadioTest, HelpTexts) {
   const std::string group = Sn({"radio", "--help"}).out;
-  EXPECT_NE(group.find("Available Commands:\n"
-                       "  airplays    Lookup the total radio airplays for a specific asset (artist, album, or track) by an entity (country, city, station, track).\n"
-                       "  list        Lookup the list of covered radio stations by country.\n"
-                       "  markets     Lookup the total number of times an asset (artist, album, or track) was played over the radio (aka total airplays) across all broadcast markets.\n\n"),
+  EXPECT_NE(group.find(
+                "Available Commands:\n"
+                "  airplays    Lookup the total radio airplays for a specific asset (artist, "
+                "album, or track) by an entity (country, city, station, track).\n"
+                "  list        Lookup the list of covered radio stations by country.\n"
+                "  markets     Lookup the total number of times an asset (artist, album, or track) "
+                "was played over the radio (aka total airplays) across all broadcast markets.\n\n"),
             std::string::npos)
       << group;
   const std::vector<std::pair<std::string, std::string>> anchors = {
@@ -63,8 +66,10 @@ TEST_F(RadioTest, HelpTexts) {
   };
   for (const auto& [command, anchor] : anchors) {
     const std::string help = Sn({"radio", command, "--help"}).out;
-    EXPECT_TRUE(help.starts_with("Full API endpoint documentation at "
-                                 "https://api.sonaris.io/apidoc/" + anchor + "\n\nUsage:"))
+    EXPECT_TRUE(
+        help.starts_with("Full API endpoint documentation at "
+                         "https://api.sonaris.io/apidoc/" +
+                         anchor + "\n\nUsage:"))
         << help;
   }
 }

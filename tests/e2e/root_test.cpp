@@ -17,8 +17,8 @@ TEST_F(RootTest, HelpNeverLoadsOrCreatesTheConfiguration) {
   EXPECT_NE(help.out.find("\n  tracks      Lookup information related to tracks\n\nFlags:\n"
                           "  -d, --debug   "),
             std::string::npos);
-  EXPECT_TRUE(help.out.ends_with(
-      "\nUse \"sn [command] --help\" for more information about a command.\n"));
+  EXPECT_TRUE(
+      help.out.ends_with("\nUse \"sn [command] --help\" for more information about a command.\n"));
   EXPECT_EQ(help.out.find("generate-docs"), std::string::npos);
   EXPECT_EQ(help.out.find("completion"), std::string::npos);
   for (const auto& args : std::vector<std::vector<std::string>>{
@@ -46,7 +46,8 @@ TEST_F(RootTest, RunsThatSendNothingNeverLoadLibcurl) {
 }
 
 TEST_F(RootTest, CompletionPlaceholderShowsItsDescription) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{"completion"}, {"completion", "bash"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"completion"}, {"completion", "bash"}}) {
     const RunResult result = Sn(args);
     EXPECT_TRUE(ExitedWith(result, 0));
     EXPECT_EQ(result.out, "Generate the autocompletion script for the specified shell\n\n");
@@ -60,16 +61,19 @@ TEST_F(RootTest, UnknownCommandsAndFlagsFailWithStatusOne) {
     std::string err_start;
   };
   const std::vector<Case> cases = {
-      {{"frobnicate"}, "Error: unknown command \"frobnicate\" for \"sn\"\nRun 'sn --help' for usage.\n"},
+      {{"frobnicate"},
+       "Error: unknown command \"frobnicate\" for \"sn\"\nRun 'sn --help' for usage.\n"},
       {{"help"}, "Error: unknown command \"help\" for \"sn\"\nRun 'sn --help' for usage.\n"},
       {{"help", "albums"}, "Error: unknown command \"help\" for \"sn\"\n"},
       {{"album"},
        "Error: unknown command \"album\" for \"sn\"\n\nDid you mean this?\n\talbums\n\n"
        "Run 'sn --help' for usage.\n"},
       {{"--frob"}, "Error: unknown flag: --frob\nUsage:\n  sn [command]\n"},
-      {{"genres", "list", "--frob=1"}, "Error: unknown flag: --frob\nUsage:\n  sn genres list [flags]\n"},
+      {{"genres", "list", "--frob=1"},
+       "Error: unknown flag: --frob\nUsage:\n  sn genres list [flags]\n"},
       {{"genres", "list", "-r"}, "Error: flag needs an argument: 'r' in -r\nUsage:"},
-      {{"genres", "list", "--debug=maybe"}, "Error: invalid argument \"maybe\" for \"-d, --debug\" flag"},
+      {{"genres", "list", "--debug=maybe"},
+       "Error: invalid argument \"maybe\" for \"-d, --debug\" flag"},
   };
   for (const Case& c : cases) {
     const RunResult result = Sn(c.args);
@@ -87,8 +91,9 @@ TEST_F(RootTest, GroupsShowHelpAloneAndNothingWithAWord) {
   const RunResult group = Sn({"genres"});
   EXPECT_TRUE(ExitedWith(group, 0));
   EXPECT_EQ(group.out, Sn({"genres", "--help"}).out);
-  EXPECT_TRUE(group.out.starts_with("Lookup Sonaris genre names and ids\n\nUsage:\n"
-                                    "  sn genres [command] [flags]\n  sn genres [command]\n"));
+  EXPECT_TRUE(
+      group.out.starts_with("Lookup Sonaris genre names and ids\n\nUsage:\n"
+                            "  sn genres [command] [flags]\n  sn genres [command]\n"));
   const RunResult word = Sn({"genres", "frob"});
   EXPECT_TRUE(ExitedWith(word, 0));
   EXPECT_EQ(word.out, "");
@@ -99,8 +104,9 @@ TEST_F(RootTest, GenerateDocsIsHiddenButRuns) {
   UseServer();
   const RunResult result = Sn({"generate-docs", "--help"});
   EXPECT_TRUE(ExitedWith(result, 0));
-  EXPECT_TRUE(result.out.starts_with(
-      "This command will generate documentation for the Sonaris CLI application in Markdown format."));
+  EXPECT_TRUE(
+      result.out.starts_with("This command will generate documentation for the Sonaris CLI "
+                             "application in Markdown format."));
 }
 
 }  // namespace

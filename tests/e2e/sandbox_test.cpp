@@ -19,16 +19,21 @@
 namespace sntest {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 std::size_t CountOf(const std::string& text, const std::string& part) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
   return count;
 }
 
 // Built next to sn by the same build.
-std::string SandboxBinary() { return (std::filesystem::path(SN_BINARY).parent_path() / "sandbox" / "sn-sandbox").string(); }
+std::string SandboxBinary() {
+  return (std::filesystem::path(SN_BINARY).parent_path() / "sandbox" / "sn-sandbox").string();
+}
 
 // One sn-sandbox process, from its first line ("... listening on ORIGIN") to SIGTERM.
 class SandboxProcess {
@@ -53,7 +58,8 @@ class SandboxProcess {
     std::string line = ReadLine(out[0]);
     ::close(out[0]);
     const std::string prefix = "sn-sandbox listening on ";
-    if (!line.starts_with(prefix)) throw std::runtime_error("sn-sandbox did not start (" + SandboxBinary() + "): " + line);
+    if (!line.starts_with(prefix))
+      throw std::runtime_error("sn-sandbox did not start (" + SandboxBinary() + "): " + line);
     origin_ = line.substr(prefix.size());
   }
   ~SandboxProcess() {
@@ -86,18 +92,21 @@ class SandboxTest : public ::testing::Test {
   // Starts the sandbox and points sn's configuration at it, with no access token held yet.
   void Start(const std::vector<std::string>& options = {}) {
     sandbox.emplace(options);
-    WriteServerConfig(sn, sandbox->Origin(), {.refresh_token = "sandbox-refresh-token", .access_token = ""});
+    WriteServerConfig(sn, sandbox->Origin(),
+                      {.refresh_token = "sandbox-refresh-token", .access_token = ""});
   }
 
   httplib::Result Exchange(const std::string& refresh_token) {
-    return Client().Post("/api/token", R"({"refreshtoken":")" + refresh_token + R"("})", "application/json");
+    return Client().Post("/api/token", R"({"refreshtoken":")" + refresh_token + R"("})",
+                         "application/json");
   }
 
   httplib::Result Get(const std::string& path) {
     httplib::Result token = Exchange("sandbox-refresh-token");
     std::smatch found;
     std::string body = token ? token->body : "";
-    if (!std::regex_search(body, found, std::regex(R"re("token":"([^"]+)")re"))) return Client().Get(path);
+    if (!std::regex_search(body, found, std::regex(R"re("token":"([^"]+)")re")))
+      return Client().Get(path);
     return Client().Get(path, {{"Authorization", "Bearer " + found[1].str()}});
   }
 
@@ -116,9 +125,10 @@ TEST_F(SandboxTest, ExchangesOnlyTheConfiguredRefreshToken) {
     int status;
     std::string body_part;
   };
-  for (const Case& c : std::vector<Case>{{"s3cret", 200, R"("token":"sbx_)"},
-                                         {"sandbox-refresh-token", 401, R"({"error":"invalid refresh token")"},
-                                         {"", 401, R"("status":401)"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"s3cret", 200, R"("token":"sbx_)"},
+                         {"sandbox-refresh-token", 401, R"({"error":"invalid refresh token")"},
+                         {"", 401, R"("status":401)"}}) {
     httplib::Result r = Exchange(c.refresh_token);
     ASSERT_TRUE(r) << c.refresh_token;
     EXPECT_EQ(r->status, c.status) << c.refresh_token;
@@ -135,7 +145,8 @@ TEST_F(SandboxTest, SnGetsATokenAndAnAnswer) {
   EXPECT_TRUE(Contains(sn.ReadConfig(), "sbx_")) << sn.ReadConfig();
 
   // A wrong refresh token gets no access token, so every GET is refused.
-  WriteServerConfig(sn, sandbox->Origin(), {.refresh_token = "wrong", .access_token = "", .retries_max = 1});
+  WriteServerConfig(sn, sandbox->Origin(),
+                    {.refresh_token = "wrong", .access_token = "", .retries_max = 1});
   const RunResult refused = sn.Run({"genres", "get", "--id=462945"});
   EXPECT_TRUE(ExitedWith(refused, 1));
   EXPECT_TRUE(Contains(refused.out, R"("status": 401)")) << refused;
@@ -143,11 +154,12 @@ TEST_F(SandboxTest, SnGetsATokenAndAnAnswer) {
 
 TEST_F(SandboxTest, AnswersReflectPagingAndFiltersAndRepeatExactly) {
   Start();
-  const std::vector<std::string> chart = {"charts", "spotify-tracks", "--type=regional", "--interval=daily",
-                                          "--latest=true", "--offset=5"};
+  const std::vector<std::string> chart = {"charts",           "spotify-tracks", "--type=regional",
+                                          "--interval=daily", "--latest=true",  "--offset=5"};
   const RunResult r = sn.Run(chart);
   ASSERT_TRUE(ExitedWith(r, 0));
-  for (const std::string part : {R"("rank": 6,)", R"("offset": 5,)", R"("interval": "daily")", R"("latest": "true")"}) {
+  for (const std::string part :
+       {R"("rank": 6,)", R"("offset": 5,)", R"("interval": "daily")", R"("latest": "true")"}) {
     EXPECT_TRUE(Contains(r.out, part)) << part << "\n" << r;
   }
   EXPECT_FALSE(Contains(r.out, R"("rank": 5,)")) << r;
@@ -173,7 +185,8 @@ TEST_F(SandboxTest, InjectedFailuresAreRetriedOnOneConnection) {
   Start({"--fail-status", "503", "--fail-count", "2"});
   const RunResult r = sn.Run({"--debug", "genres", "list"});
   ASSERT_TRUE(ExitedWith(r, 0));
-  EXPECT_TRUE(Contains(r.out, "HTTP response code (retry 1): 503 (503 Service Unavailable)\n")) << r;
+  EXPECT_TRUE(Contains(r.out, "HTTP response code (retry 1): 503 (503 Service Unavailable)\n"))
+      << r;
   EXPECT_TRUE(Contains(r.out, "HTTP response code (retry 2): 200 (200 OK)\n")) << r;
   EXPECT_EQ(Stats(), R"({"connections":1,"requests":6,"gets":3,"token_exchanges":3})");
 }
@@ -183,7 +196,8 @@ TEST_F(SandboxTest, EveryEndpointAnswersAndUnknownPathsAre404) {
   const std::string listing = Client().Get("/sandbox/endpoints")->body;
   const std::regex path_pattern(R"re("path":"([^"]+)")re");
   std::size_t endpoints = 0;
-  for (std::sregex_iterator it(listing.begin(), listing.end(), path_pattern), end; it != end; ++it, ++endpoints) {
+  for (std::sregex_iterator it(listing.begin(), listing.end(), path_pattern), end; it != end;
+       ++it, ++endpoints) {
     const std::string path = std::regex_replace((*it)[1].str(), std::regex(":[a-z_]+"), "1054");
     httplib::Result r = Get(path);
     ASSERT_TRUE(r) << path;

@@ -54,16 +54,18 @@ TEST_P(SnRunnerInputTest, FeedsStandardInput) {
   EXPECT_EQ(r.out, GetParam().out) << r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SnRunnerInputTest,
-                         ::testing::Values(InputCase{"Text", {.input = "line 1\nline 2"}, "line 1\nline 2done\n"},
-                                           InputCase{"DevNull", {}, "done\n"},
-                                           InputCase{"Closed", {.close_stdin = true}, "failed\n"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SnRunnerInputTest,
+    ::testing::Values(InputCase{"Text", {.input = "line 1\nline 2"}, "line 1\nline 2done\n"},
+                      InputCase{"DevNull", {}, "done\n"},
+                      InputCase{"Closed", {.close_stdin = true}, "failed\n"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(SnRunnerTest, TerminalCarriesStdoutOnlyAndKeepsBytes) {
   SnRunner sh("/bin/sh");
-  RunResult r = Shell(sh, "[ -t 1 ] && echo tty; [ -t 2 ] || echo pipe >&2; [ -t 0 ] || read x; echo \"$x\"",
-                      {.input = "typed\n", .terminal = true});
+  RunResult r =
+      Shell(sh, "[ -t 1 ] && echo tty; [ -t 2 ] || echo pipe >&2; [ -t 0 ] || read x; echo \"$x\"",
+            {.input = "typed\n", .terminal = true});
   EXPECT_TRUE(ExitedWith(r, 0));
   EXPECT_EQ(r.out, "tty\ntyped\n");
   EXPECT_EQ(r.err, "pipe\n");
@@ -87,9 +89,10 @@ TEST(SnRunnerTest, WritesServerConfigPrivatelyAndRemovesHome) {
     SnRunner sh("/bin/sh");
     home = sh.Home();
     WriteServerConfig(sh, "http://127.0.0.1:1", {.access_token = "", .retries_max = 2});
-    EXPECT_EQ(sh.ReadConfig(),
-              "access_token: \"\"\napi_host: \"http://127.0.0.1:1\"\nrefresh_token: \"refresh-test\"\n"
-              "retries_delay_ms: 0\nretries_max: 2\n");
+    EXPECT_EQ(
+        sh.ReadConfig(),
+        "access_token: \"\"\napi_host: \"http://127.0.0.1:1\"\nrefresh_token: \"refresh-test\"\n"
+        "retries_delay_ms: 0\nretries_max: 2\n");
     EXPECT_EQ(sh.ConfigMode(), 0600u);
   }
   EXPECT_FALSE(std::filesystem::exists(home));
@@ -163,7 +166,8 @@ TEST(TestServerTest, AnswersFromScriptThenFallback) {
   EXPECT_EQ(client.Get("/api/a")->body, R"({"ok":true})");
 
   std::vector<std::string> tokens;
-  for (int i = 0; i < 3; ++i) tokens.push_back(client.Post("/api/token", "{}", "application/json")->body);
+  for (int i = 0; i < 3; ++i)
+    tokens.push_back(client.Post("/api/token", "{}", "application/json")->body);
   EXPECT_EQ(tokens, (std::vector<std::string>{R"({"token":"scripted"})", R"({"token":"access-1"})",
                                               R"({"token":"access-2"})"}));
 }

@@ -47,7 +47,8 @@ TEST_F(TracksTest, Requests) {
       {{"tracks", "metadata", "--id=12495631"}, "/api/track/12495631"},
       {{"tracks", "metadata", "--id=a/b?c"}, "/api/track/a%2Fb%3Fc"},
       // platforms has a default, so it is there unless emptied.
-      {{"tracks", "milestones", "--id=83623687"}, "/api/track/83623687/milestones?platforms%5B%5D=spotify"},
+      {{"tracks", "milestones", "--id=83623687"},
+       "/api/track/83623687/milestones?platforms%5B%5D=spotify"},
       {{"tracks", "milestones", "--id=83623687", "--platforms="}, "/api/track/83623687/milestones"},
       {{"tracks", "milestones", "--id=22290726", "--daysAgo=7", "--sortColumn=stars",
         "--sortOrderDesc=false", "--grouped=true", "--limit=5", "--offset=1", "--stars=4,5",
@@ -68,12 +69,33 @@ TEST_F(TracksTest, Requests) {
       {{"tracks", "playlists", "--id=15711334", "--limit="},
        "/api/track/15711334/spotify/current/playlists"},
       // Each filter gets its own value, so a key bound to the wrong flag shows.
-      {{"tracks", "playlists", "--id=7", "--platform=deezer", "--status=past",
-        "--since=2024-01-01", "--until=2024-02-01", "--limit=5", "--offset=20", "--indie=1",
-        "--editorial=2", "--majorCurator=3", "--newMusicFriday=4", "--editorialBrand=5",
-        "--personalized=6", "--deezerPartner=7", "--chart=8", "--thisIs=9", "--hundredPercent=10",
-        "--radio=11", "--fullyPersonalized=12", "--brand=13", "--musicBrand=14",
-        "--nonMusicBrand=15", "--popularIndie=16", "--audiobook=17", "--personalityArtist=18"},
+      {{"tracks",
+        "playlists",
+        "--id=7",
+        "--platform=deezer",
+        "--status=past",
+        "--since=2024-01-01",
+        "--until=2024-02-01",
+        "--limit=5",
+        "--offset=20",
+        "--indie=1",
+        "--editorial=2",
+        "--majorCurator=3",
+        "--newMusicFriday=4",
+        "--editorialBrand=5",
+        "--personalized=6",
+        "--deezerPartner=7",
+        "--chart=8",
+        "--thisIs=9",
+        "--hundredPercent=10",
+        "--radio=11",
+        "--fullyPersonalized=12",
+        "--brand=13",
+        "--musicBrand=14",
+        "--nonMusicBrand=15",
+        "--popularIndie=16",
+        "--audiobook=17",
+        "--personalityArtist=18"},
        "/api/track/7/deezer/past/playlists?audiobook=17&brand=13&chart=8&deezerPartner=7"
        "&editorial=2&editorialBrand=5&fullyPersonalized=12&hundredPercent=10&indie=1&limit=5"
        "&majorCurator=3&musicBrand=14&newMusicFriday=4&nonMusicBrand=15&offset=20"
@@ -102,23 +124,54 @@ TEST_F(TracksTest, ListRequests) {
       {{"tracks", "list", "--min_score=90", "--max_score=10", "--range_period=weekly_diff"},
        "/api/track/list/filter?max_score=10&min_score=90&range_period=weekly_diff"},
       // Each flag gets its own value, so a key bound to the wrong flag shows.
-      {{"tracks", "list", "--sortColumn=1", "--sortOrderDesc=2", "--limit=3", "--offset=4",
-        "--range_period=5", "--max_score=6", "--min_score=7", "--max_release_date=8",
-        "--min_release_date=9", "--max_airplay_streams=10", "--min_airplay_streams=11",
-        "--max_amazon_playlist_count=12", "--min_amazon_playlist_count=13",
-        "--max_deezer_playlist_count=14", "--min_deezer_playlist_count=15",
-        "--max_itunes_playlist_count=16", "--min_itunes_playlist_count=17",
-        "--max_shazam_count=18", "--min_shazam_count=19", "--max_siriusxm_streams=20",
-        "--min_siriusxm_streams=21", "--max_soundcloud_plays=22", "--min_soundcloud_plays=23",
-        "--max_spotify_playlist_count=24", "--min_spotify_playlist_count=25",
-        "--max_spotify_playlist_total_reach=26", "--min_spotify_playlist_total_reach=27",
-        "--max_spotify_plays=28", "--min_spotify_plays=29", "--max_spotify_popularity=30",
-        "--min_spotify_popularity=31", "--max_tidal_popularity=32", "--min_tidal_popularity=33",
-        "--max_tiktok_posts=34", "--min_tiktok_posts=35", "--max_tiktok_top_videos_likes=36",
-        "--min_tiktok_top_videos_likes=37", "--max_tiktok_top_videos_views=38",
-        "--min_tiktok_top_videos_views=39", "--max_youtube_likes=40", "--min_youtube_likes=41",
-        "--max_youtube_playlist_count=42", "--min_youtube_playlist_count=43", "--genres=44",
-        "--artists=45", "--shortlists=46"},
+      {{"tracks",
+        "list",
+        "--sortColumn=1",
+        "--sortOrderDesc=2",
+        "--limit=3",
+        "--offset=4",
+        "--range_period=5",
+        "--max_score=6",
+        "--min_score=7",
+        "--max_release_date=8",
+        "--min_release_date=9",
+        "--max_airplay_streams=10",
+        "--min_airplay_streams=11",
+        "--max_amazon_playlist_count=12",
+        "--min_amazon_playlist_count=13",
+        "--max_deezer_playlist_count=14",
+        "--min_deezer_playlist_count=15",
+        "--max_itunes_playlist_count=16",
+        "--min_itunes_playlist_count=17",
+        "--max_shazam_count=18",
+        "--min_shazam_count=19",
+        "--max_siriusxm_streams=20",
+        "--min_siriusxm_streams=21",
+        "--max_soundcloud_plays=22",
+        "--min_soundcloud_plays=23",
+        "--max_spotify_playlist_count=24",
+        "--min_spotify_playlist_count=25",
+        "--max_spotify_playlist_total_reach=26",
+        "--min_spotify_playlist_total_reach=27",
+        "--max_spotify_plays=28",
+        "--min_spotify_plays=29",
+        "--max_spotify_popularity=30",
+        "--min_spotify_popularity=31",
+        "--max_tidal_popularity=32",
+        "--min_tidal_popularity=33",
+        "--max_tiktok_posts=34",
+        "--min_tiktok_posts=35",
+        "--max_tiktok_top_videos_likes=36",
+        "--min_tiktok_top_videos_likes=37",
+        "--max_tiktok_top_videos_views=38",
+        "--min_tiktok_top_videos_views=39",
+        "--max_youtube_likes=40",
+        "--min_youtube_likes=41",
+        "--max_youtube_playlist_count=42",
+        "--min_youtube_playlist_count=43",
+        "--genres=44",
+        "--artists=45",
+        "--shortlists=46"},
        "/api/track/list/filter?artists%5B%5D=45&genres%5B%5D=44&limit=3&max_airplay_streams=10"
        "&max_amazon_playlist_count=12&max_deezer_playlist_count=14&max_itunes_playlist_count=16"
        "&max_release_date=8&max_score=6&max_shazam_count=18&max_siriusxm_streams=20"
@@ -170,17 +223,19 @@ TEST_F(TracksTest, HelpAndRefusals) {
 
 TEST_F(TracksTest, HelpTexts) {
   const std::string group = Sn({"tracks", "--help"}).out;
-  EXPECT_NE(group.find("Available Commands:\n"
-                       "  charts            Get the charts for a specific track.\n"
-                       "  get-ids           Get linked track ids for the various music platforms (e.g. Spotify, Apple Music, Amazon Music, ...) for this track.\n"
-                       "  list              Lookup a list of tracks based on various params.\n"
-                       "  metadata          Lookup a specific track\n"
-                       "  milestones        Get the milestones for a specific track.\n"
-                       "  playlist-snapshot Get a playlist snapshot for a specific track.\n"
-                       "  playlists         Get the playlists for a specific track.\n"
-                       "  related           Get the related tracks for a specific track.\n"
-                       "  stats             Get various platform statistics for a specific track.\n\n"),
-            std::string::npos)
+  EXPECT_NE(
+      group.find("Available Commands:\n"
+                 "  charts            Get the charts for a specific track.\n"
+                 "  get-ids           Get linked track ids for the various music platforms (e.g. "
+                 "Spotify, Apple Music, Amazon Music, ...) for this track.\n"
+                 "  list              Lookup a list of tracks based on various params.\n"
+                 "  metadata          Lookup a specific track\n"
+                 "  milestones        Get the milestones for a specific track.\n"
+                 "  playlist-snapshot Get a playlist snapshot for a specific track.\n"
+                 "  playlists         Get the playlists for a specific track.\n"
+                 "  related           Get the related tracks for a specific track.\n"
+                 "  stats             Get various platform statistics for a specific track.\n\n"),
+      std::string::npos)
       << group;
   const std::vector<std::pair<std::string, std::string>> anchors = {
       {"charts", "#api-Track-getTrackCharts"},
@@ -198,7 +253,8 @@ TEST_F(TracksTest, HelpTexts) {
     EXPECT_TRUE(help.substr(0, help.find("\n\nUsage:")).ends_with("/apidoc/" + anchor)) << help;
   }
   const std::string charts = Sn({"tracks", "charts", "--help"}).out;
-  EXPECT_NE(charts.find("(default: 180 days ago) (default \"" + since_ + "\")\n"), std::string::npos)
+  EXPECT_NE(charts.find("(default: 180 days ago) (default \"" + since_ + "\")\n"),
+            std::string::npos)
       << charts;
 }
 
@@ -225,24 +281,19 @@ std::vector<std::pair<std::string, std::string>> ListedFlags(const std::string& 
 
 TEST_F(TracksTest, ListFlagsAndUsageTexts) {
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"sortColumn",
-       "Sort results by a specific metric (see API documentation for full list)"},
+      {"sortColumn", "Sort results by a specific metric (see API documentation for full list)"},
       {"sortOrderDesc",
-       "If true, sort results in descending order. Allowed values: 'true', 'false' (default: 'true')\n\n"},
-      {"limit",
-       "Maximum number of results to be returned"},
-      {"offset",
-       "Offset of entries to be returned"},
+       "If true, sort results in descending order. Allowed values: 'true', 'false' (default: "
+       "'true')\n\n"},
+      {"limit", "Maximum number of results to be returned"},
+      {"offset", "Offset of entries to be returned"},
       {"range_period",
-       "Filter by a specific stat's range period. Allowed values: 'latest', 'monthly_diff', 'weekly_diff'"},
-      {"max_score",
-       "Filter by maximum Sonaris track score"},
-      {"min_score",
-       "Filter by minimum Sonaris track score"},
-      {"max_release_date",
-       "Filter by maximum release date in ISO date format YYYY-MM-DD"},
-      {"min_release_date",
-       "Filter by minimum release date in ISO date format YYYY-MM-DD"},
+       "Filter by a specific stat's range period. Allowed values: 'latest', 'monthly_diff', "
+       "'weekly_diff'"},
+      {"max_score", "Filter by maximum Sonaris track score"},
+      {"min_score", "Filter by minimum Sonaris track score"},
+      {"max_release_date", "Filter by maximum release date in ISO date format YYYY-MM-DD"},
+      {"min_release_date", "Filter by minimum release date in ISO date format YYYY-MM-DD"},
       {"max_airplay_streams",
        "Filter by maximum Airplay streams. The 'range_period' flag applies here."},
       {"min_airplay_streams",
@@ -259,10 +310,8 @@ TEST_F(TracksTest, ListFlagsAndUsageTexts) {
        "Filter by maximum iTunes playlist count. The 'range_period' flag applies here."},
       {"min_itunes_playlist_count",
        "Filter by minimum iTunes playlist count. The 'range_period' flag applies here."},
-      {"max_shazam_count",
-       "Filter by maximum Shazam count. The 'range_period' flag applies here."},
-      {"min_shazam_count",
-       "Filter by minimum Shazam count. The 'range_period' flag applies here."},
+      {"max_shazam_count", "Filter by maximum Shazam count. The 'range_period' flag applies here."},
+      {"min_shazam_count", "Filter by minimum Shazam count. The 'range_period' flag applies here."},
       {"max_siriusxm_streams",
        "Filter by maximum SiriusXM streams. The 'range_period' flag applies here."},
       {"min_siriusxm_streams",
@@ -291,10 +340,8 @@ TEST_F(TracksTest, ListFlagsAndUsageTexts) {
        "Filter by maximum Tidal popularity. The 'range_period' flag applies here."},
       {"min_tidal_popularity",
        "Filter by minimum Tidal popularity. The 'range_period' flag applies here."},
-      {"max_tiktok_posts",
-       "Filter by maximum TikTok posts. The 'range_period' flag applies here."},
-      {"min_tiktok_posts",
-       "Filter by minimum TikTok posts. The 'range_period' flag applies here."},
+      {"max_tiktok_posts", "Filter by maximum TikTok posts. The 'range_period' flag applies here."},
+      {"min_tiktok_posts", "Filter by minimum TikTok posts. The 'range_period' flag applies here."},
       {"max_tiktok_top_videos_likes",
        "Filter by maximum TikTok top video likes. The 'range_period' flag applies here."},
       {"min_tiktok_top_videos_likes",
@@ -311,12 +358,9 @@ TEST_F(TracksTest, ListFlagsAndUsageTexts) {
        "Filter by maximum YouTube playlist count. The 'range_period' flag applies here."},
       {"min_youtube_playlist_count",
        "Filter by minimum YouTube playlist count. The 'range_period' flag applies here.\n\n"},
-      {"genres",
-       "Filter by a comma-separated list of Sonaris genre IDs"},
-      {"artists",
-       "Filter by a comma-separated list of Sonaris artist IDs"},
-      {"shortlists",
-       "Filter by a comma-separated list of Sonaris shortlist IDs"},
+      {"genres", "Filter by a comma-separated list of Sonaris genre IDs"},
+      {"artists", "Filter by a comma-separated list of Sonaris artist IDs"},
+      {"shortlists", "Filter by a comma-separated list of Sonaris shortlist IDs"},
   };
   EXPECT_EQ(ListedFlags(Sn({"tracks", "list", "--help"}).out), expected);
 }

@@ -26,7 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void ThrowErrno(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
+[[noreturn]] void ThrowErrno(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
 
 // Closes on destruction; the parent's ends of every pipe go through here.
 class Fd {
@@ -86,8 +88,8 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
 }
 
 // Only async-signal-safe calls here: the parent may run server threads.
-[[noreturn]] void ExecChild(const RunOptions& options, int in, int out, int err, int report, const char* dir,
-                            char* const* argv, char* const* envp) {
+[[noreturn]] void ExecChild(const RunOptions& options, int in, int out, int err, int report,
+                            const char* dir, char* const* argv, char* const* envp) {
   if (options.terminal) {
     ::setsid();
     ::ioctl(out, TIOCSCTTY, 0);
@@ -114,14 +116,15 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
 
 // Moves bytes between the parent's pipe ends and the child until both outputs are
 // closed or the deadline passes. Returns false on the deadline.
-bool Pump(Fd& in, const std::string& input, Fd& out, Fd& err, std::string& out_text, std::string& err_text,
-          Clock::time_point deadline) {
+bool Pump(Fd& in, const std::string& input, Fd& out, Fd& err, std::string& out_text,
+          std::string& err_text, Clock::time_point deadline) {
   std::size_t written = 0;
   if (in.get() >= 0) ::fcntl(in.get(), F_SETFL, O_NONBLOCK);
   while (out.get() >= 0 || err.get() >= 0) {
     if (in.get() >= 0 && written == input.size()) in.Reset();
     pollfd fds[3] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}, {in.get(), POLLOUT, 0}};
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return false;
     if (::poll(fds, 3, static_cast<int>(left)) < 0 && errno != EINTR) ThrowErrno("poll");
     Fd* outputs[2] = {&out, &err};
@@ -202,7 +205,8 @@ RunResult SnRunner::Run(const std::vector<std::string>& args, const RunOptions& 
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> argv_strings{program_};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-  std::map<std::string, std::string> env{{"HOME", home_.string()}, {"PATH", "/usr/local/bin:/usr/bin:/bin"}};
+  std::map<std::string, std::string> env{{"HOME", home_.string()},
+                                         {"PATH", "/usr/local/bin:/usr/bin:/bin"}};
   for (const auto& extra : {env_, options.env}) {
     for (const auto& [name, value] : extra) env[name] = value;
   }
@@ -225,8 +229,8 @@ RunResult SnRunner::Run(const std::vector<std::string>& args, const RunOptions& 
   pid_t pid = ::fork();
   if (pid < 0) ThrowErrno("fork");
   if (pid == 0) {
-    ExecChild(options, in.read.get(), out.write.get(), err.write.get(), report.write.get(), dir.c_str(), argv.data(),
-              envp.data());
+    ExecChild(options, in.read.get(), out.write.get(), err.write.get(), report.write.get(),
+              dir.c_str(), argv.data(), envp.data());
   }
   in.read.Reset();
   out.write.Reset();
@@ -239,7 +243,8 @@ RunResult SnRunner::Run(const std::vector<std::string>& args, const RunOptions& 
     Finish(pid, deadline, result);
     throw std::system_error(exec_error, std::generic_category(), "cannot run " + program_);
   }
-  result.timed_out = !Pump(in.write, options.input.value_or(""), out.read, err.read, result.out, result.err, deadline);
+  result.timed_out = !Pump(in.write, options.input.value_or(""), out.read, err.read, result.out,
+                           result.err, deadline);
   Finish(pid, deadline, result);
   return result;
 }
@@ -272,7 +277,8 @@ unsigned SnRunner::ConfigMode() const {
 }
 
 std::string ConfigYaml(const ConfigValues& values) {
-  return "access_token: " + YamlText(values.access_token) + "\napi_host: " + YamlText(values.api_host) +
+  return "access_token: " + YamlText(values.access_token) +
+         "\napi_host: " + YamlText(values.api_host) +
          "\nrefresh_token: " + YamlText(values.refresh_token) +
          "\nretries_delay_ms: " + std::to_string(values.retries_delay_ms) +
          "\nretries_max: " + std::to_string(values.retries_max) + "\n";

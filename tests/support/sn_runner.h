@@ -58,7 +58,8 @@ class SnRunner {
   // $HOME/.sonaris
   std::filesystem::path ConfigPath() const;
   bool ConfigExists() const;
-  void WriteConfig(std::string_view content, std::filesystem::perms mode = std::filesystem::perms(0600)) const;
+  void WriteConfig(std::string_view content,
+                   std::filesystem::perms mode = std::filesystem::perms(0600)) const;
   std::string ReadConfig() const;
   // Permission bits (e.g. 0600) of the file; throws when it does not exist.
   unsigned ConfigMode() const;

@@ -23,7 +23,8 @@ std::ostream& operator<<(std::ostream& os, const RecordedRequest& request) {
 }
 
 ::testing::AssertionResult ExitedWith(const RunResult& result, int code) {
-  if (!result.timed_out && result.signal == 0 && result.exit_code == code) return ::testing::AssertionSuccess();
+  if (!result.timed_out && result.signal == 0 && result.exit_code == code)
+    return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "expected exit status " << code << ", got " << result;
 }
 

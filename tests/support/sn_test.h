@@ -27,7 +27,9 @@ class SnTest : public ::testing::Test {
   SnTest() : sn(SN_BINARY) {}
 
   // Writes a .sonaris pointing at this test's server.
-  void UseServer(ConfigValues values = {}) { WriteServerConfig(sn, server.Origin(), std::move(values)); }
+  void UseServer(ConfigValues values = {}) {
+    WriteServerConfig(sn, server.Origin(), std::move(values));
+  }
 
   RunResult Sn(const std::vector<std::string>& args, const RunOptions& options = {}) const {
     return sn.Run(args, options);

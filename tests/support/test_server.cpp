@@ -10,9 +10,10 @@ namespace sntest {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
-                                                std::tolower(static_cast<unsigned char>(y)); });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
 }
 
 std::string_view Trim(std::string_view s) {
@@ -44,17 +45,19 @@ bool AcceptsGzip(std::string_view accept) {
 std::string Gzip(const std::string& body) {
   std::string out;
   httplib::detail::gzip_compressor compressor;
-  bool ok = compressor.compress(body.data(), body.size(), true, [&](const char* data, std::size_t n) {
-    out.append(data, n);
-    return true;
-  });
+  bool ok =
+      compressor.compress(body.data(), body.size(), true, [&](const char* data, std::size_t n) {
+        out.append(data, n);
+        return true;
+      });
   if (!ok) throw std::runtime_error("gzip compression failed");
   return out;
 }
 
 // These pseudo headers are added by cpp-httplib itself; they never crossed the wire.
 bool IsLibraryHeader(std::string_view name) {
-  return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+  return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+         name == "LOCAL_PORT";
 }
 
 }  // namespace
@@ -67,7 +70,8 @@ std::string RecordedRequest::Header(std::string_view name) const {
 }
 
 std::size_t RecordedRequest::HeaderCount(std::string_view name) const {
-  return std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return SameName(h.first, name); });
+  return std::count_if(headers.begin(), headers.end(),
+                       [&](const auto& h) { return SameName(h.first, name); });
 }
 
 TestServer::TestServer(int port) : server_(std::make_unique<httplib::Server>()) {
@@ -97,7 +101,8 @@ TestServer::TestServer(int port) : server_(std::make_unique<httplib::Server>()) 
   });
   // Other methods reach no handler; they are still recorded so a test can see them.
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    if (req.method == "GET" || req.method == "POST") return httplib::Server::HandlerResponse::Unhandled;
+    if (req.method == "GET" || req.method == "POST")
+      return httplib::Server::HandlerResponse::Unhandled;
     Record(req);
     res.status = 405;
     return httplib::Server::HandlerResponse::Handled;
@@ -163,7 +168,8 @@ std::vector<RecordedRequest> TestServer::GetRequests() const {
 }
 
 std::vector<RecordedRequest> TestServer::TokenRequests() const {
-  return Filter([](const RecordedRequest& r) { return r.method == "POST" && r.path == kTokenPath; });
+  return Filter(
+      [](const RecordedRequest& r) { return r.method == "POST" && r.path == kTokenPath; });
 }
 
 int TestServer::ConnectionCount() const {
@@ -171,7 +177,8 @@ int TestServer::ConnectionCount() const {
   return static_cast<int>(connections_.size());
 }
 
-std::vector<RecordedRequest> TestServer::Filter(const std::function<bool(const RecordedRequest&)>& keep) const {
+std::vector<RecordedRequest> TestServer::Filter(
+    const std::function<bool(const RecordedRequest&)>& keep) const {
   std::lock_guard lock(mutex_);
   std::vector<RecordedRequest> out;
   std::copy_if(requests_.begin(), requests_.end(), std::back_inserter(out), keep);
@@ -194,12 +201,14 @@ RecordedRequest TestServer::Record(const httplib::Request& req) {
 
   std::lock_guard lock(mutex_);
   std::string peer = req.remote_addr + ":" + std::to_string(req.remote_port);
-  r.connection = connections_.try_emplace(peer, static_cast<int>(connections_.size()) + 1).first->second;
+  r.connection =
+      connections_.try_emplace(peer, static_cast<int>(connections_.size()) + 1).first->second;
   requests_.push_back(r);
   return r;
 }
 
-Answer TestServer::Next(std::deque<Answer>& queue, const Responder& fallback, const RecordedRequest& request) {
+Answer TestServer::Next(std::deque<Answer>& queue, const Responder& fallback,
+                        const RecordedRequest& request) {
   Responder responder;
   {
     std::lock_guard lock(mutex_);
@@ -214,8 +223,8 @@ Answer TestServer::Next(std::deque<Answer>& queue, const Responder& fallback, co
   return responder(request);
 }
 
-void TestServer::Serve(std::deque<Answer>& queue, const Responder& fallback, const RecordedRequest& request,
-                       httplib::Response& res) {
+void TestServer::Serve(std::deque<Answer>& queue, const Responder& fallback,
+                       const RecordedRequest& request, httplib::Response& res) {
   Answer answer = Next(queue, fallback, request);
   Wait(answer.delay);
   res.status = answer.status;

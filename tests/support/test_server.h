@@ -41,9 +41,9 @@ struct Answer {
 
 struct RecordedRequest {
   std::string method;
-  std::string target;  // the request line's target, byte for byte, e.g. "/api/x?stars%5B%5D=4"
-  std::string path;    // target up to the first '?', still percent-encoded
-  std::string query;   // target after the first '?', still percent-encoded
+  std::string target;      // the request line's target, byte for byte, e.g. "/api/x?stars%5B%5D=4"
+  std::string path;        // target up to the first '?', still percent-encoded
+  std::string query;       // target after the first '?', still percent-encoded
   bool has_query = false;  // the target held a '?', even with nothing after it
   HeaderList headers;      // as received, names in sorted order, repeated names kept
   std::string body;
@@ -100,7 +100,8 @@ class TestServer {
   void Serve(std::deque<Answer>& queue, const Responder& fallback, const RecordedRequest& request,
              httplib::Response& res);
   void Wait(std::chrono::milliseconds delay);
-  std::vector<RecordedRequest> Filter(const std::function<bool(const RecordedRequest&)>& keep) const;
+  std::vector<RecordedRequest> Filter(
+      const std::function<bool(const RecordedRequest&)>& keep) const;
 
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

@@ -11,7 +11,8 @@ TEST(AutoLink, AddressesUpToWhiteSpaceBecomeLinks) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", ""},
       {"no address here", "no address here"},
-      {"Docs at https://a.io/apidoc/#X", "Docs at [https://a.io/apidoc/#X](https://a.io/apidoc/#X)"},
+      {"Docs at https://a.io/apidoc/#X",
+       "Docs at [https://a.io/apidoc/#X](https://a.io/apidoc/#X)"},
       // A sentence's period right after an address belongs to it.
       {"visit http://a.io/dev. Then", "visit [http://a.io/dev.](http://a.io/dev.) Then"},
       {"https://a.io\thttp://b.io\nend",

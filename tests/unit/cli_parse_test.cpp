@@ -26,7 +26,9 @@ TEST(CliParse, FlagFormsAndPlacement) {
       {{"fruit", "apple", "-lqgx"}, "tool fruit apple", {}, {{"quiet", "true"}, {"global", "x"}}},
       {{"fruit", "apple", "--loud=false"}, "tool fruit apple", {}, {{"loud", "false"}}},
       {{"fruit", "apple", "--loud"}, "tool fruit apple", {}, {{"loud", "true"}}},
-      {{"fruit", "apple", "--", "--color=red", "-l"}, "tool fruit apple", {"--color=red", "-l"},
+      {{"fruit", "apple", "--", "--color=red", "-l"},
+       "tool fruit apple",
+       {"--color=red", "-l"},
        {{"color", "green"}, {"loud", "false"}}},
       {{"fruit", "apple", "--color="}, "tool fruit apple", {}, {{"color", ""}}},
       {{"fruit", "apple", "a", "apple"}, "tool fruit apple", {"a", "apple"}, {}},
@@ -195,8 +197,12 @@ TEST(CliParse, UnknownCommandAtTheRootSuggestsCloseNames) {
 }
 
 TEST(CliParse, HelpAndNonRunnableCommandsShowHelpWithoutHooks) {
-  for (const Args& args : std::vector<Args>{{}, {"--help"}, {"-h"}, {"fruit", "apple", "-h"},
-                                            {"fruit", "banana", "--help"}, {"--loud"}}) {
+  for (const Args& args : std::vector<Args>{{},
+                                            {"--help"},
+                                            {"-h"},
+                                            {"fruit", "apple", "-h"},
+                                            {"fruit", "banana", "--help"},
+                                            {"--loud"}}) {
     TestTree tree;
     const Result run = tree.Execute(args);
     EXPECT_TRUE(run.ok());

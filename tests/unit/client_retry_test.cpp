@@ -202,7 +202,8 @@ TEST_F(ClientTest, AReaderThatWentAwayIsNoErrorButAFullDiskIs) {
   static_cast<std::ios&>(out).rdbuf(&disk_full);
   const Status status = Get();
   ASSERT_FALSE(status);
-  EXPECT_TRUE(status.error().message.starts_with("Error writing to standard output")) << status.error().message;
+  EXPECT_TRUE(status.error().message.starts_with("Error writing to standard output"))
+      << status.error().message;
   EXPECT_EQ(status.error().status, 1);
 }
 

@@ -68,7 +68,8 @@ TEST(CommandTree, EveryFlagReachesTheRequestAsItsRoleSays) {
       values.Set(flag.name, DistinctValue(flag, i));
     }
     Plan plan;
-    ASSERT_NO_THROW(plan = PlanWithEverything(leaf.spec, values)) << "a hook reads an undeclared flag";
+    ASSERT_NO_THROW(plan = PlanWithEverything(leaf.spec, values))
+        << "a hook reads an undeclared flag";
     ASSERT_TRUE(std::holds_alternative<ApiCall>(plan)) << "shows help with every flag set";
     const ApiCall& call = std::get<ApiCall>(plan);
 
@@ -123,9 +124,8 @@ TEST(CommandTree, EveryEndpointServesExactlyOneCommand) {
 }
 
 TEST(CommandTree, TheCliTreeDeclaresEachRecordsFlagsInOrder) {
-  const cli::Command root = NewRootCommand([](const ApiCall&, const cli::Invocation&) {
-    return cli::Outcome::Done();
-  });
+  const cli::Command root =
+      NewRootCommand([](const ApiCall&, const cli::Invocation&) { return cli::Outcome::Done(); });
   for (const NamedLeaf& leaf : AllLeaves()) {
     SCOPED_TRACE(leaf.path);
     const cli::Command* cmd = &root;

@@ -87,9 +87,12 @@ TEST(JsonPrinter, NumbersKeepTheirValueExactly) {
       {"0.123456789", "0.123456789"},
       {"5e-324", "5e-324"},
       {"1e300",
-       "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864043704"
-       "443832883878176942523235360430575644792184786706982848387200926575803737830233794788090059368953234970799"
-       "945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160.000000"},
+       "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375"
+       "080447864043704"
+       "4438328838781769425232353604305756447921847867069828483872009265758037378302337947880900593"
+       "68953234970799"
+       "945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160."
+       "000000"},
       {"9223372036854775808.0", "9223372036854775808.000000"},
       // Integers keep every digit, whatever their size.
       {"7234567890123456789", "7234567890123456789"},
@@ -104,7 +107,8 @@ TEST(JsonPrinter, NumbersKeepTheirValueExactly) {
   };
   for (const auto& [json, text] : cases) {
     EXPECT_EQ(Plain(json), text + "\n") << json;
-    EXPECT_EQ(Plain(R"({"n":[)" + json + "]}"), "{\n  \"n\": [\n    " + text + "\n  ]\n}\n") << json;
+    EXPECT_EQ(Plain(R"({"n":[)" + json + "]}"), "{\n  \"n\": [\n    " + text + "\n  ]\n}\n")
+        << json;
   }
 }
 
@@ -123,18 +127,25 @@ TEST(JsonPrinter, TextsAreWrittenJsonEscaped) {
       {R"("\u0085")", R"("\u0085")"},
       // What is not a control character stays as it is.
       {"\"\xc2\xa0nbsp \xc2\xbf\"", "\"\xc2\xa0nbsp \xc2\xbf\""},
-      {R"("caf\u00e9 Stra\u00dfe")", "\"caf\xc3\xa9 Stra\xc3\x9f" "e\""},
-      {"\"caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x98\x80\"", "\"caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x98\x80\""},
+      {R"("caf\u00e9 Stra\u00dfe")",
+       "\"caf\xc3\xa9 Stra\xc3\x9f"
+       "e\""},
+      {"\"caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x98\x80\"",
+       "\"caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x98\x80\""},
       {R"("\ud83d\ude00")", "\"\xf0\x9f\x98\x80\""},
       {R"("\u2028")", "\"\xe2\x80\xa8\""},
       // A lone surrogate stands for no character; invalid UTF-8 neither.
       {R"("\ud800x")", "\"\xef\xbf\xbdx\""},
-      {"\"a\xff" "b\"", "\"a\xef\xbf\xbd" "b\""},
+      {"\"a\xff"
+       "b\"",
+       "\"a\xef\xbf\xbd"
+       "b\""},
       {"\"cut \xe2\x82\"", "\"cut \xef\xbf\xbd\""},
       {"\"overlong \xc0\xaf\"", "\"overlong \xef\xbf\xbd\xef\xbf\xbd\""},
       {"\"surrogate \xed\xa0\x80!\"", "\"surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd!\""},
       // Long runs are scanned in blocks: special characters anywhere in them.
-      {R"("0123456789abcdef\u0001ghijklmnopqrstuv\"wxyz")", R"("0123456789abcdef\u0001ghijklmnopqrstuv\"wxyz")"},
+      {R"("0123456789abcdef\u0001ghijklmnopqrstuv\"wxyz")",
+       R"("0123456789abcdef\u0001ghijklmnopqrstuv\"wxyz")"},
   };
   for (const auto& [json, text] : cases) {
     EXPECT_EQ(Plain(json), text + "\n") << json;
@@ -149,13 +160,15 @@ TEST(JsonPrinter, RepeatedNamePrintsOnceWhereFirstSeenWithItsLastValue) {
   // Repeats inside the value that wins, and inside values that lose.
   EXPECT_EQ(Plain(R"([{"k":{"z":1,"z":2},"j":[],"k":[{"m":1,"n":0,"m":{"m":3,"m":4}}]},{"x":0}])"),
             "[\n  {\n    \"k\": [\n      {\n        \"m\": {\n          \"m\": 4\n        },\n"
-            "        \"n\": 0\n      }\n    ],\n    \"j\": [\n          ]\n  },\n  {\n    \"x\": 0\n  }\n]\n");
+            "        \"n\": 0\n      }\n    ],\n    \"j\": [\n          ]\n  },\n  {\n    \"x\": "
+            "0\n  }\n]\n");
   // Objects with many members are checked another way.
   std::string many = "{";
   std::string expected = "{\n";
   for (int i = 0; i < 40; ++i) {
     many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
-    expected += "  \"k" + std::to_string(i) + "\": " + std::to_string(i == 7 ? 99 : i) + (i < 39 ? ",\n" : "\n");
+    expected += "  \"k" + std::to_string(i) + "\": " + std::to_string(i == 7 ? 99 : i) +
+                (i < 39 ? ",\n" : "\n");
   }
   EXPECT_EQ(Plain(many + R"("k7":99})"), expected + "}\n");
 }
@@ -184,11 +197,33 @@ TEST(JsonPrinter, WithoutColourNoEscapeCharacterIsWritten) {
 
 TEST(JsonPrinter, BrokenDocumentsPrintNothing) {
   const std::vector<std::string> broken = {
-      "",  " \n",  "{",  R"({"a":1)",  R"({"a":[1,2})",  R"({"a":1,})",  R"({"a" 1})",  R"({1:2})",
-      "[1,]",  "[1 2]",  R"({"a":1}})",  R"({"a":1} {"b":2})",  "1 2",  R"({"a":01})",  R"({"a":1.})",
-      R"({"a":-})",  R"({"a":.5})",  R"({"a":tru})",  R"({"a":nulls})",  R"({"a":NaN})",  R"({"a":"\x"})",
-      R"({"a":"\u12G4"})",  R"({"a":"open})",  "{\"a\":\"tab\tinside\"}",  "{'a':1}",
-      "<html><body>Bad gateway</body></html>",  std::string(1025, '[') + std::string(1025, ']'),
+      "",
+      " \n",
+      "{",
+      R"({"a":1)",
+      R"({"a":[1,2})",
+      R"({"a":1,})",
+      R"({"a" 1})",
+      R"({1:2})",
+      "[1,]",
+      "[1 2]",
+      R"({"a":1}})",
+      R"({"a":1} {"b":2})",
+      "1 2",
+      R"({"a":01})",
+      R"({"a":1.})",
+      R"({"a":-})",
+      R"({"a":.5})",
+      R"({"a":tru})",
+      R"({"a":nulls})",
+      R"({"a":NaN})",
+      R"({"a":"\x"})",
+      R"({"a":"\u12G4"})",
+      R"({"a":"open})",
+      "{\"a\":\"tab\tinside\"}",
+      "{'a':1}",
+      "<html><body>Bad gateway</body></html>",
+      std::string(1025, '[') + std::string(1025, ']'),
   };
   for (const std::string& json : broken) {
     const Printed printed = Print(json);
@@ -245,10 +280,12 @@ TEST(JsonPrinter, AByteOrderMarkIsReadAsAbsent) {
 // Strings that need escaping among strings that do not, in names and values
 // alike: each is judged on its own bytes, not its neighbours'.
 TEST(JsonPrinter, EscapesOnlyTheStringsThatNeedIt) {
-  EXPECT_EQ(Plain("{\"a\":\"x\\u0041\",\"b\":\"plain\",\"c\\u0041\":\"\x7f\",\"d\":\"\xc2\xa0\","
-                  "\"e\\\\\":\"\xc2\x85\",\"f\":[\"\xc2\xbf\",\"\\/\"],\"g\":\"last\"}"),
-            "{\n  \"a\": \"xA\",\n  \"b\": \"plain\",\n  \"cA\": \"\\u007f\",\n  \"d\": \"\xc2\xa0\",\n"
-            "  \"e\\\\\": \"\\u0085\",\n  \"f\": [\n    \"\xc2\xbf\",\n    \"/\"\n  ],\n  \"g\": \"last\"\n}\n");
+  EXPECT_EQ(
+      Plain("{\"a\":\"x\\u0041\",\"b\":\"plain\",\"c\\u0041\":\"\x7f\",\"d\":\"\xc2\xa0\","
+            "\"e\\\\\":\"\xc2\x85\",\"f\":[\"\xc2\xbf\",\"\\/\"],\"g\":\"last\"}"),
+      "{\n  \"a\": \"xA\",\n  \"b\": \"plain\",\n  \"cA\": \"\\u007f\",\n  \"d\": \"\xc2\xa0\",\n"
+      "  \"e\\\\\": \"\\u0085\",\n  \"f\": [\n    \"\xc2\xbf\",\n    \"/\"\n  ],\n  \"g\": "
+      "\"last\"\n}\n");
   // Long texts are written in more than one block.
   for (const std::size_t size : {31, 33, 20000, 300000}) {
     const std::string text(size, 'x');
@@ -267,15 +304,17 @@ TEST(JsonPrinter, DeepIndentationIsWrittenWhole) {
   const Printed printed = Print(json);
   ASSERT_TRUE(printed.ok()) << printed.message;
   // The list sits 1023 levels deep, its element one more.
-  const std::string innermost = "\n" + std::string(2048, ' ') + "1\n" + std::string(2046, ' ') + "]\n";
+  const std::string innermost =
+      "\n" + std::string(2048, ' ') + "1\n" + std::string(2046, ' ') + "]\n";
   EXPECT_NE(printed.text.find(innermost), std::string::npos);
 }
 
 TEST(JsonPrinter, DecimalsPrintAsPercentF) {
   // Generated decimals of up to nine whole digits and six decimals, checked
   // against the C library's "%f" of the value read.
-  std::vector<std::string> numbers = {"0.000001", "-0.000001", "999999999.999999", "-999999999.1",
-                                      "0.5", "1.10", "0.100000", "123456789.000001"};
+  std::vector<std::string> numbers = {
+      "0.000001", "-0.000001", "999999999.999999", "-999999999.1",
+      "0.5",      "1.10",      "0.100000",         "123456789.000001"};
   unsigned seed = 12345;
   const auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 8) % 1000000000; };
   for (int i = 0; i < 2000; ++i) {

@@ -36,8 +36,8 @@ TEST(Percent, EncodesAndDecodes) {
   EXPECT_EQ(PercentEncode("a b/c~-._é", false), "a%20b%2Fc~-._%C3%A9");
   EXPECT_EQ(PercentEncode("a b+c", true), "a+b%2Bc");
   const Cases decoded = {
-      {"a%20b%2fc", "a b/c"}, {"a+b", "a b"}, {"%C3%A9", "é"}, {"100%", "100%"},
-      {"%4", "%4"},           {"%G1x", "%G1x"}, {"%%41", "%A"}, {"%00", std::string(1, '\0')},
+      {"a%20b%2fc", "a b/c"}, {"a+b", "a b"},   {"%C3%A9", "é"}, {"100%", "100%"},
+      {"%4", "%4"},           {"%G1x", "%G1x"}, {"%%41", "%A"},  {"%00", std::string(1, '\0')},
   };
   for (const auto& [in, out] : decoded) EXPECT_EQ(PercentDecode(in, true), out) << in;
   EXPECT_EQ(PercentDecode("a+b", false), "a+b");
@@ -60,17 +60,22 @@ TEST(Utf8, DecodesAndReplacesIllFormedSequences) {
   // Each maximal ill-formed subpart becomes one U+FFFD.
   const Cases replaced = {
       {"ok é \xE6\x9D\xB1", "ok é \xE6\x9D\xB1"},
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
       {"\xE2\x82", "\xEF\xBF\xBD"},
-      {"\xE2\x82" "x", "\xEF\xBF\xBDx"},
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                        // overlong
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},        // surrogate
+      {"\xE2\x82"
+       "x",
+       "\xEF\xBF\xBDx"},
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                  // overlong
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // surrogate
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // > U+10FFFF
       {"\xF0\x9F\x98", "\xEF\xBF\xBD"},
   };
   for (const auto& [in, out] : replaced) EXPECT_EQ(ReplaceInvalidUtf8(in), out) << in;
-  for (const char32_t c : {U'\0', U'\x7F', U'\x80', U'\u07FF', U'\u0800', U'\uFFFF', U'\U00010000',
-                           U'\U0010FFFF'}) {
+  for (const char32_t c :
+       {U'\0', U'\x7F', U'\x80', U'\u07FF', U'\u0800', U'\uFFFF', U'\U00010000', U'\U0010FFFF'}) {
     char bytes[4];
     const std::size_t length = EncodeUtf8(c, bytes);
     const Utf8Char back = DecodeUtf8(std::string_view(bytes, length), 0);

@@ -218,20 +218,20 @@ GroupSpec ArtistsGroup() {
               .example = "  sn artists playlists --id=2619 --platform=spotify --since=2024-05-21\n"
                          "  sn artists playlists --id=2619 --platform=spotify --status=past",
               .endpoint = endpoints::kArtistsPlaylists,
-              .flags = Flags({{ArtistId(),
-                               Path("platform", ":platform",
-                                    "Filter by streaming platform. Allowed values: 'spotify', "
-                                    "'applemusic', 'deezer', 'amazon'")
-                                   .Required()
-                                   .HelpIfEmpty(),
-                               // Has a default, so it is not marked required.
-                               Path("status", ":status",
-                                    "Playlist status. Allowed values: 'current', 'past'")
-                                   .Default("current")
-                                   .HelpIfEmpty(),
-                               StandardSince(), StandardUntil(), StandardLimit().Default("100"),
-                               StandardOffset(), SortColumn(), SortOrderDesc().UsageSuffix("\n\n")},
-                              PlaylistTypeFilters("\n\n")}),
+              .flags = Flags(
+                  {{ArtistId(),
+                    Path("platform", ":platform",
+                         "Filter by streaming platform. Allowed values: 'spotify', "
+                         "'applemusic', 'deezer', 'amazon'")
+                        .Required()
+                        .HelpIfEmpty(),
+                    // Has a default, so it is not marked required.
+                    Path("status", ":status", "Playlist status. Allowed values: 'current', 'past'")
+                        .Default("current")
+                        .HelpIfEmpty(),
+                    StandardSince(), StandardUntil(), StandardLimit().Default("100"),
+                    StandardOffset(), SortColumn(), SortOrderDesc().UsageSuffix("\n\n")},
+                   PlaylistTypeFilters("\n\n")}),
           },
           {
               .use = "rank [flags]",
@@ -257,11 +257,10 @@ GroupSpec ArtistsGroup() {
                   "artists."),
               .example = "  sn artists related --id=1054",
               .endpoint = endpoints::kArtistsRelated,
-              .flags = {ArtistId(), StandardLimit().Default("10"),
-                        Query("fromDaysAgo",
-                              "Number of days ago from the desired start of date range."),
-                        Query("toDaysAgo",
-                              "Number of days ago from the desired end of date range.")},
+              .flags =
+                  {ArtistId(), StandardLimit().Default("10"),
+                   Query("fromDaysAgo", "Number of days ago from the desired start of date range."),
+                   Query("toDaysAgo", "Number of days ago from the desired end of date range.")},
           },
           {
               .use = "riaa [flags]",

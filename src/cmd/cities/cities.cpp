@@ -41,8 +41,7 @@ GroupSpec CitiesGroup() {
               .long_help = DocSentence("#api-City-GetTopArtists"),
               .example = "  sn cities top-artists --id=7060 --platform=spotify",
               .endpoint = endpoints::kCitiesTopArtists,
-              .flags = {CityId(),
-                        Platform("'spotify', 'youtube', 'shazam', 'radio', 'instagram'")},
+              .flags = {CityId(), Platform("'spotify', 'youtube', 'shazam', 'radio', 'instagram'")},
           },
           {
               .use = "top-tracks [flags]",

@@ -17,7 +17,9 @@ LeafFlag CuratorSortColumn() {
                "Sort results by a specific metric (see API documentation for full list)");
 }
 
-LeafFlag CuratorSortOrderDesc() { return Query("sortOrderDesc", "Sort results in descending order"); }
+LeafFlag CuratorSortOrderDesc() {
+  return Query("sortOrderDesc", "Sort results in descending order");
+}
 
 }  // namespace
 
@@ -74,7 +76,8 @@ GroupSpec CuratorsGroup() {
                              "Filter by streaming platform. Allowed values: 'spotify', "
                              "'applemusic', 'deezer', 'itunes', 'youtube', 'amazon'")
                             .Required(),
-                        StandardLimit(), StandardOffset(), CuratorSortColumn(), CuratorSortOrderDesc(),
+                        StandardLimit(), StandardOffset(), CuratorSortColumn(),
+                        CuratorSortOrderDesc(),
                         Query("indie",
                               "If true, returns curators that are not major label, official "
                               "editorial, brand, and popular indie curators. Allowed values: "
@@ -120,7 +123,8 @@ GroupSpec CuratorsGroup() {
                              "'applemusic', 'deezer'")
                             .Required()
                             .HelpIfEmpty(),
-                        StandardLimit(), StandardOffset(), CuratorSortColumn(), CuratorSortOrderDesc()},
+                        StandardLimit(), StandardOffset(), CuratorSortColumn(),
+                        CuratorSortOrderDesc()},
           },
       }};
 }

@@ -5,15 +5,15 @@ namespace {
 
 // The asset whose airplays are counted.
 std::vector<LeafFlag> Asset() {
-  return {Path("type", ":type",
-               "The content asset type for a specific asset id. Allowed values: 'artist', "
-               "'track', 'album'")
-              .Required()
-              .HelpIfEmpty(),
-          Path("id", ":id",
-               "Sonaris id for the specific asset (e.g. artist_id, track_id, album_id).")
-              .Required()
-              .HelpIfEmpty()};
+  return {
+      Path("type", ":type",
+           "The content asset type for a specific asset id. Allowed values: 'artist', "
+           "'track', 'album'")
+          .Required()
+          .HelpIfEmpty(),
+      Path("id", ":id", "Sonaris id for the specific asset (e.g. artist_id, track_id, album_id).")
+          .Required()
+          .HelpIfEmpty()};
 }
 
 LeafFlag Since() {

@@ -38,9 +38,9 @@ std::string docFrontMatter(const std::string& file_path) {
   for (char& c : name) {
     if (c == '_') c = ' ';
   }
-  const std::string title =
-      name == "sn" ? "Sonaris CLI Root Command"
-                   : replaceAll(titleCase(name), "Sn ", "Sonaris CLI Command — ");
+  const std::string title = name == "sn"
+                                ? "Sonaris CLI Root Command"
+                                : replaceAll(titleCase(name), "Sn ", "Sonaris CLI Command — ");
   return "---\nlayout: doc\ntitle: " + title + "\ncommand: " + name + "\n---\n";
 }
 
@@ -81,8 +81,9 @@ cli::Command NewGenerateDocsCommand() {
   cli::Command cmd{
       .use = "generate-docs",
       .short_help = "Generate markdown documentation for the Sonaris CLI application.",
-      .long_help = "This command will generate documentation for the Sonaris CLI application in "
-                   "Markdown format.",
+      .long_help =
+          "This command will generate documentation for the Sonaris CLI application in "
+          "Markdown format.",
       .hidden = true,
       .run = runGenerateDocs};
   cmd.flags.AddText("output-dir", "", "Output directory for documentation", 'o');

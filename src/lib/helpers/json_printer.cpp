@@ -192,10 +192,15 @@ class Printer {
 
   static std::string_view Colour(char first) {
     switch (first) {
-      case '"': return kGreen;
-      case 't': case 'f': return kMagenta;
-      case 'n': return kRed;
-      default: return kYellow;
+      case '"':
+        return kGreen;
+      case 't':
+      case 'f':
+        return kMagenta;
+      case 'n':
+        return kRed;
+      default:
+        return kYellow;
     }
   }
 

@@ -60,13 +60,20 @@ long Hex4(const char* p) { return HexValue(std::string_view(p, 4)); }
 // and reads as U+FFFD.
 char32_t ReadEscape(const char*& p) {
   switch (*p++) {
-    case 'b': return U'\b';
-    case 'f': return U'\f';
-    case 'n': return U'\n';
-    case 'r': return U'\r';
-    case 't': return U'\t';
-    case 'u': break;
-    default: return static_cast<unsigned char>(p[-1]);  // '"', '\\' or '/'
+    case 'b':
+      return U'\b';
+    case 'f':
+      return U'\f';
+    case 'n':
+      return U'\n';
+    case 'r':
+      return U'\r';
+    case 't':
+      return U'\t';
+    case 'u':
+      break;
+    default:
+      return static_cast<unsigned char>(p[-1]);  // '"', '\\' or '/'
   }
   const auto unit = static_cast<char32_t>(Hex4(p));
   p += 4;
@@ -149,7 +156,14 @@ const char* SkipJsonString(const char* body) {
       continue;
     }
     switch (p[1]) {
-      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't':
         p += 2;
         break;
       case 'u':

@@ -210,12 +210,24 @@ class Checker {
       case 'n':
         return token == "null" ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
       case '-':
-      case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9':
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
         switch (ReadJsonNumber(token)) {
-          case JsonNumber::kInvalid: return simdjson::NUMBER_ERROR;
-          case JsonNumber::kInteger: MarkVerbatim(i); break;
-          case JsonNumber::kOther: break;
+          case JsonNumber::kInvalid:
+            return simdjson::NUMBER_ERROR;
+          case JsonNumber::kInteger:
+            MarkVerbatim(i);
+            break;
+          case JsonNumber::kOther:
+            break;
         }
         return simdjson::SUCCESS;
       default:

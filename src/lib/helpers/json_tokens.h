@@ -34,9 +34,9 @@ class JsonTokens {
     std::uint32_t value;  // the first token of the value that wins
   };
   struct Repeating {
-    std::size_t open;      // the token of its "{"
-    std::size_t end;       // the token after its "}"
-    std::size_t first;     // its members, in members_
+    std::size_t open;   // the token of its "{"
+    std::size_t end;    // the token after its "}"
+    std::size_t first;  // its members, in members_
     std::size_t count;
   };
 
@@ -85,7 +85,7 @@ class JsonTokens {
   std::uint32_t* at_ = nullptr;  // simdjson's, marked by the check
   std::uint32_t mark_ = 0;
   std::size_t count_ = 0;
-  std::vector<Repeating> repeating_;     // ascending by open
+  std::vector<Repeating> repeating_;  // ascending by open
   std::vector<Member> members_;
 };
 

@@ -7,7 +7,9 @@
 
 namespace sn {
 
-OutputBuffer::OutputBuffer(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+OutputBuffer::OutputBuffer(int fd) : fd_(fd) {
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
 
 OutputBuffer::~OutputBuffer() { Drain(); }
 

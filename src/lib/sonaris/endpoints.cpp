@@ -53,8 +53,7 @@ std::string FillPath(std::string_view path_template, const PathValues& values) {
       fills.push_back({pos, placeholder.size(), EscapePathSegment(value)});
     }
   }
-  std::sort(fills.begin(), fills.end(),
-            [](const Fill& a, const Fill& b) { return a.pos < b.pos; });
+  std::sort(fills.begin(), fills.end(), [](const Fill& a, const Fill& b) { return a.pos < b.pos; });
   std::string path;
   std::size_t copied = 0;
   for (const Fill& fill : fills) {

@@ -31,12 +31,18 @@ std::string Escape(std::string_view text) {
 
 CharText TerminalChar(char32_t c) {
   switch (c) {
-    case U'\b': return Escaped('b');
-    case U'\f': return Escaped('f');
-    case U'\n': return Escaped('n');
-    case U'\r': return Escaped('r');
-    case U'\t': return Escaped('t');
-    default: break;
+    case U'\b':
+      return Escaped('b');
+    case U'\f':
+      return Escaped('f');
+    case U'\n':
+      return Escaped('n');
+    case U'\r':
+      return Escaped('r');
+    case U'\t':
+      return Escaped('t');
+    default:
+      break;
   }
   if (IsControlCharacter(c)) {
     return {{'\\', 'u', '0', '0', kHexDigits[c >> 4], kHexDigits[c & 0xF]}, 6};
