@@ -21,6 +21,9 @@ using Args = std::vector<std::string>;
 struct Streams {
   std::ostream& out;
   std::ostream& err;
+  // Makes the user's own words safe to echo in an error message (a mistyped
+  // command or flag may hold escape sequences); shown as typed when empty.
+  std::function<std::string(std::string_view)> shown = {};
 };
 
 // What a handler or hook asks the framework to do next.

@@ -6,6 +6,7 @@
 
 #include "lib/helpers/truncate.h"
 #include "lib/sonaris/settings.h"
+#include "lib/text/terminal.h"
 
 namespace sn {
 
@@ -24,7 +25,9 @@ void ReportSettings(const ConfigStore& store, std::ostream& out) {
   if (Verbose) {
     for (const auto& [key, value] : store.Settings()) {
       const bool secret = key.find("_token") != std::string::npos;
-      out << "↳ " << key << ": " << (secret ? TruncateMiddle(value) : value) << "\n";
+      // Keys and values are the file's, which anyone may have written.
+      out << "↳ " << TerminalSafe(key) << ": "
+          << TerminalSafe(secret ? TruncateMiddle(value) : value) << "\n";
     }
   }
   out << "\n";

@@ -25,6 +25,7 @@
 #include "cmd/search/search.h"
 #include "cmd/tracks/tracks.h"
 #include "lib/io/output_buffer.h"
+#include "lib/text/terminal.h"
 #include "sn/version.h"
 
 namespace sn {
@@ -128,7 +129,7 @@ int Execute(int argc, char** argv) {
   if (const std::optional<int> status = RunToolCommand(root, args, terminal)) {
     return CheckOutput(terminal.out, output_buffer, terminal.err, *status);
   }
-  const cli::Outcome outcome = cli::Execute(root, args, {terminal.out, terminal.err});
+  const cli::Outcome outcome = cli::Execute(root, args, {terminal.out, terminal.err, TerminalSafe});
   int status = outcome.status();
   if (outcome.kind() == cli::Outcome::Kind::kFailed && !outcome.message().empty()) {
     LogLines(terminal.out, terminal.err, outcome.message());
