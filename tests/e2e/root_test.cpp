@@ -45,6 +45,17 @@ TEST_F(RootTest, RunsThatSendNothingNeverLoadLibcurl) {
   }
 }
 
+// A mistyped word is echoed escaped, so it cannot retitle or clear the terminal.
+TEST_F(RootTest, MistypedWordsAreEchoedEscaped) {
+  const RunResult command = Sn({"frob\x1b[2J"});
+  EXPECT_TRUE(command.err.starts_with("Error: unknown command \"frob\\u001b[2J\" for \"sn\""))
+      << command.err;
+  const RunResult flag = Sn({"--\x1b]2;x\a"});
+  EXPECT_TRUE(flag.err.starts_with("Error: unknown flag: --\\u001b]2;x\\u0007\n")) << flag.err;
+  EXPECT_EQ(command.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(flag.err.find('\x1b'), std::string::npos);
+}
+
 TEST_F(RootTest, CompletionPlaceholderShowsItsDescription) {
   for (const auto& args :
        std::vector<std::vector<std::string>>{{"completion"}, {"completion", "bash"}}) {
