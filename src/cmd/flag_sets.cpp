@@ -114,14 +114,14 @@ std::vector<LeafFlag> Flags(std::initializer_list<std::vector<LeafFlag>> parts) 
   return result;
 }
 
-cli::Command NewGroupCommand(const GroupSpec& group, const CallSender& send) {
+cli::Command NewGroupCommand(const GroupRecord& group, const CallSender& send) {
   cli::Command cmd{.use = group.name + " [command] [flags]",
                    .short_help = group.short_help,
                    .long_help = group.long_help};
   cmd.run = [](const cli::Invocation& inv) {
     return inv.args.empty() ? cli::Outcome::Help() : cli::Outcome::Done();
   };
-  for (const LeafSpec& leaf : group.leaves) cmd.Add(NewLeafCommand(leaf, send));
+  for (const LeafRecord& leaf : group.leaves) cmd.Add(NewLeafCommand(leaf, send));
   return cmd;
 }
 

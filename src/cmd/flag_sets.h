@@ -31,15 +31,15 @@ std::vector<LeafFlag> MilestoneFilters();
 std::vector<LeafFlag> Flags(std::initializer_list<std::vector<LeafFlag>> parts);
 
 // A command group: "<name> [command] [flags]", and the records of its leaves.
-struct GroupSpec {
+struct GroupRecord {
   std::string name;
   std::string short_help;
   std::string long_help;
-  std::vector<LeafSpec> leaves;
+  std::vector<LeafRecord> leaves;
 };
 
 // The group's command: shows its help when run without arguments, and does
 // nothing with a word that names no command.
-cli::Command NewGroupCommand(const GroupSpec& group, const CallSender& send);
+cli::Command NewGroupCommand(const GroupRecord& group, const CallSender& send);
 
 }  // namespace sn

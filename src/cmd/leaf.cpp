@@ -111,11 +111,11 @@ void AddList(QueryMap& query, const std::string& key, const std::string& value) 
 
 }  // namespace
 
-bool WantsHelp(const LeafSpec& spec, const LeafValues& values, const cli::Args& args) {
+bool WantsHelp(const LeafRecord& record, const LeafValues& values, const cli::Args& args) {
   if (!args.empty()) return false;
   bool has_alternatives = false;
   bool any_alternative_given = false;
-  for (const LeafFlag& flag : spec.flags) {
+  for (const LeafFlag& flag : record.flags) {
     const bool empty = values[flag.name].empty();
     if (flag.help == HelpRule::kIfEmpty && empty) return true;
     if (flag.help == HelpRule::kUnlessAnyGiven) {
@@ -126,10 +126,10 @@ bool WantsHelp(const LeafSpec& spec, const LeafValues& values, const cli::Args& 
   return has_alternatives && !any_alternative_given;
 }
 
-ApiCall BuildCall(const LeafSpec& spec, const LeafValues& values) {
+ApiCall BuildCall(const LeafRecord& record, const LeafValues& values) {
   PathValues placeholders;
   ApiCall call;
-  for (const LeafFlag& flag : spec.flags) {
+  for (const LeafFlag& flag : record.flags) {
     const std::string& value = values[flag.name];
     switch (flag.role) {
       case Role::kPath:
@@ -147,34 +147,34 @@ ApiCall BuildCall(const LeafSpec& spec, const LeafValues& values) {
         break;
     }
   }
-  placeholders.insert(placeholders.end(), spec.fixed_path.begin(), spec.fixed_path.end());
-  for (const auto& [key, value] : spec.fixed_query) call.query[key] = value;
-  call.path = FillPath(spec.endpoint.path, placeholders);
+  placeholders.insert(placeholders.end(), record.fixed_path.begin(), record.fixed_path.end());
+  for (const auto& [key, value] : record.fixed_query) call.query[key] = value;
+  call.path = FillPath(record.endpoint.path, placeholders);
   return call;
 }
 
-Plan PlanLeaf(const LeafSpec& spec, const LeafValues& values, const cli::Args& args) {
-  if (spec.hook) return spec.hook(spec, values, args);
-  if (WantsHelp(spec, values, args)) return ShowHelp{};
-  return BuildCall(spec, values);
+Plan PlanLeaf(const LeafRecord& record, const LeafValues& values, const cli::Args& args) {
+  if (record.hook) return record.hook(record, values, args);
+  if (WantsHelp(record, values, args)) return ShowHelp{};
+  return BuildCall(record, values);
 }
 
-cli::Command NewLeafCommand(const LeafSpec& spec, const CallSender& send) {
-  cli::Command cmd{.use = spec.use,
-                   .short_help = spec.short_help,
-                   .long_help = spec.long_help,
-                   .example = spec.example};
-  cmd.flags.set_sort(spec.sort_flags);
-  for (const LeafFlag& flag : spec.flags) {
+cli::Command NewLeafCommand(const LeafRecord& record, const CallSender& send) {
+  cli::Command cmd{.use = record.use,
+                   .short_help = record.short_help,
+                   .long_help = record.long_help,
+                   .example = record.example};
+  cmd.flags.set_sort(record.sort_flags);
+  for (const LeafFlag& flag : record.flags) {
     cmd.flags.AddText(flag.name, flag.default_value, flag.usage).required = flag.required;
   }
-  cmd.run = [spec, send](const cli::Invocation& inv) {
+  cmd.run = [record, send](const cli::Invocation& inv) {
     LeafValues values;
-    for (const LeafFlag& flag : spec.flags) {
+    for (const LeafFlag& flag : record.flags) {
       const std::string* text = inv.flags.Text(flag.name);
       values.Set(flag.name, text ? *text : flag.default_value, inv.flags.Changed(flag.name));
     }
-    const Plan plan = PlanLeaf(spec, values, inv.args);
+    const Plan plan = PlanLeaf(record, values, inv.args);
     if (std::holds_alternative<ShowHelp>(plan)) return cli::Outcome::Help();
     return send(std::get<ApiCall>(plan), inv);
   };

@@ -1,6 +1,6 @@
-// Leaf commands as data. Each leaf is one LeafSpec: its texts, its endpoint,
+// Leaf commands as data. Each leaf is one LeafRecord: its texts, its endpoint,
 // and its flags with the role each plays in the request. One generic planner
-// turns a spec and the values of a command line into the request to send (or
+// turns a record and the values of a command line into the request to send (or
 // into "show help"); the few commands with rules of their own add a hook.
 #pragma once
 
@@ -95,12 +95,12 @@ class LeafValues {
   std::set<std::string, std::less<>> changed_;
 };
 
-struct LeafSpec;
+struct LeafRecord;
 // A command's own rules: given the values and the positional arguments,
 // returns the plan (usually through BuildCall after adjusting the values).
-using LeafHook = Plan (*)(const LeafSpec& spec, LeafValues values, const cli::Args& args);
+using LeafHook = Plan (*)(const LeafRecord& record, LeafValues values, const cli::Args& args);
 
-struct LeafSpec {
+struct LeafRecord {
   std::string use;
   std::string short_help;
   std::string long_help;
@@ -115,21 +115,21 @@ struct LeafSpec {
   LeafHook hook = nullptr;
 };
 
-// The help rule of the spec's flags: with no positional argument, help when a
+// The help rule of the record's flags: with no positional argument, help when a
 // kIfEmpty value is empty, or when every kUnlessAnyGiven value is.
-bool WantsHelp(const LeafSpec& spec, const LeafValues& values, const cli::Args& args);
-// The request of the spec's roles: placeholders filled in declaration order
+bool WantsHelp(const LeafRecord& record, const LeafValues& values, const cli::Args& args);
+// The request of the record's roles: placeholders filled in declaration order
 // (then the fixed ones), query and list parameters, fixed parameters.
-ApiCall BuildCall(const LeafSpec& spec, const LeafValues& values);
+ApiCall BuildCall(const LeafRecord& record, const LeafValues& values);
 // The whole plan: the hook when there is one, else the help rule then BuildCall.
-Plan PlanLeaf(const LeafSpec& spec, const LeafValues& values, const cli::Args& args);
+Plan PlanLeaf(const LeafRecord& record, const LeafValues& values, const cli::Args& args);
 
 // Sends a planned request and shows its answer; supplied by the program's top.
 using CallSender = std::function<cli::Outcome(const ApiCall& call, const cli::Invocation& inv)>;
 
-// The cli command of a spec: its flags declared, its handler reading them
+// The cli command of a record: its flags declared, its handler reading them
 // into LeafValues, planning, and handing the request to send.
-cli::Command NewLeafCommand(const LeafSpec& spec, const CallSender& send);
+cli::Command NewLeafCommand(const LeafRecord& record, const CallSender& send);
 
 // "Full API endpoint documentation at <doc page><anchor>", optionally after a lead sentence.
 std::string DocSentence(std::string_view anchor, std::string_view lead = "");

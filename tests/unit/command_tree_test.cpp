@@ -21,13 +21,13 @@ namespace {
 
 struct NamedLeaf {
   std::string path;  // "albums charts"
-  LeafSpec spec;
+  LeafRecord record;
 };
 
 std::vector<NamedLeaf> AllLeaves() {
   std::vector<NamedLeaf> leaves;
-  for (const GroupSpec& group : CommandGroups()) {
-    for (const LeafSpec& leaf : group.leaves) {
+  for (const GroupRecord& group : CommandGroups()) {
+    for (const LeafRecord& leaf : group.leaves) {
       leaves.push_back({group.name + " " + leaf.use.substr(0, leaf.use.find(' ')), leaf});
     }
   }
@@ -51,9 +51,9 @@ bool Mentions(const ApiCall& call, const std::string& value) {
 
 // Plans the command with every flag set; a command whose hook wants
 // positional words (search, tracks charts) gets two.
-Plan PlanWithEverything(const LeafSpec& spec, const LeafValues& values) {
-  Plan plan = PlanLeaf(spec, values, {});
-  if (std::holds_alternative<ShowHelp>(plan)) plan = PlanLeaf(spec, values, {"w1", "w2"});
+Plan PlanWithEverything(const LeafRecord& record, const LeafValues& values) {
+  Plan plan = PlanLeaf(record, values, {});
+  if (std::holds_alternative<ShowHelp>(plan)) plan = PlanLeaf(record, values, {"w1", "w2"});
   return plan;
 }
 
@@ -62,25 +62,25 @@ TEST(CommandTree, EveryFlagReachesTheRequestAsItsRoleSays) {
     SCOPED_TRACE(leaf.path);
     LeafValues values;
     std::set<std::string> names;
-    for (std::size_t i = 0; i < leaf.spec.flags.size(); ++i) {
-      const LeafFlag& flag = leaf.spec.flags[i];
+    for (std::size_t i = 0; i < leaf.record.flags.size(); ++i) {
+      const LeafFlag& flag = leaf.record.flags[i];
       EXPECT_TRUE(names.insert(flag.name).second) << "flag declared twice: " << flag.name;
       values.Set(flag.name, DistinctValue(flag, i));
     }
     Plan plan;
-    ASSERT_NO_THROW(plan = PlanWithEverything(leaf.spec, values))
+    ASSERT_NO_THROW(plan = PlanWithEverything(leaf.record, values))
         << "a hook reads an undeclared flag";
     ASSERT_TRUE(std::holds_alternative<ApiCall>(plan)) << "shows help with every flag set";
     const ApiCall& call = std::get<ApiCall>(plan);
 
-    for (std::size_t i = 0; i < leaf.spec.flags.size(); ++i) {
-      const LeafFlag& flag = leaf.spec.flags[i];
+    for (std::size_t i = 0; i < leaf.record.flags.size(); ++i) {
+      const LeafFlag& flag = leaf.record.flags[i];
       const std::string value = DistinctValue(flag, i);
       SCOPED_TRACE(flag.name);
       switch (flag.role) {
         case Role::kPath:
-          EXPECT_NE(leaf.spec.endpoint.path.find(flag.wire), std::string_view::npos)
-              << "placeholder " << flag.wire << " is not in " << leaf.spec.endpoint.path;
+          EXPECT_NE(leaf.record.endpoint.path.find(flag.wire), std::string_view::npos)
+              << "placeholder " << flag.wire << " is not in " << leaf.record.endpoint.path;
           EXPECT_NE(call.path.find(value), std::string::npos);
           if (!flag.also_query.empty()) {
             EXPECT_EQ(call.query.at(flag.also_query), QueryValue(value));
@@ -102,7 +102,7 @@ TEST(CommandTree, EveryFlagReachesTheRequestAsItsRoleSays) {
           EXPECT_FALSE(Mentions(call, value));
           break;
         case Role::kHook:
-          EXPECT_NE(leaf.spec.hook, nullptr) << "read by a hook the command does not have";
+          EXPECT_NE(leaf.record.hook, nullptr) << "read by a hook the command does not have";
           EXPECT_TRUE(Mentions(call, value)) << "the hook drops it";
           break;
       }
@@ -116,7 +116,7 @@ TEST(CommandTree, EveryEndpointServesExactlyOneCommand) {
   const std::set<std::string_view> kWithoutCommand = {endpoints::kToken.key,
                                                       endpoints::kRadioAirplays.key};
   std::map<std::string_view, std::vector<std::string>> users;
-  for (const NamedLeaf& leaf : AllLeaves()) users[leaf.spec.endpoint.key].push_back(leaf.path);
+  for (const NamedLeaf& leaf : AllLeaves()) users[leaf.record.endpoint.key].push_back(leaf.path);
   for (const Endpoint& endpoint : EndpointPaths) {
     const std::size_t expected = kWithoutCommand.contains(endpoint.key) ? 0 : 1;
     EXPECT_EQ(users[endpoint.key].size(), expected) << endpoint.key;
@@ -136,11 +136,11 @@ TEST(CommandTree, TheCliTreeDeclaresEachRecordsFlagsInOrder) {
     }
     ASSERT_NE(cmd, nullptr);
     const std::vector<cli::Flag>& declared = cmd->flags.InDefinitionOrder();
-    ASSERT_EQ(declared.size(), leaf.spec.flags.size());
+    ASSERT_EQ(declared.size(), leaf.record.flags.size());
     for (std::size_t i = 0; i < declared.size(); ++i) {
-      EXPECT_EQ(declared[i].name, leaf.spec.flags[i].name);
-      EXPECT_EQ(declared[i].default_text, leaf.spec.flags[i].default_value);
-      EXPECT_EQ(declared[i].required, leaf.spec.flags[i].required);
+      EXPECT_EQ(declared[i].name, leaf.record.flags[i].name);
+      EXPECT_EQ(declared[i].default_text, leaf.record.flags[i].default_value);
+      EXPECT_EQ(declared[i].required, leaf.record.flags[i].required);
     }
   }
 }

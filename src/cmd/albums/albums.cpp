@@ -7,7 +7,7 @@ LeafFlag AlbumId() { return Path("id", ":id", "Sonaris album id").Required().Hel
 
 }  // namespace
 
-GroupSpec AlbumsGroup() {
+GroupRecord AlbumsGroup() {
   return {
       .name = "albums",
       .short_help = "Lookup information related to albums",

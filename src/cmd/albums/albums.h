@@ -4,6 +4,6 @@
 
 namespace sn {
 
-GroupSpec AlbumsGroup();
+GroupRecord AlbumsGroup();
 
 }  // namespace sn

@@ -28,7 +28,7 @@ LeafFlag SortOrderDesc() {
 
 }  // namespace
 
-GroupSpec ArtistsGroup() {
+GroupRecord ArtistsGroup() {
   return {
       .name = "artists",
       .short_help = "Lookup information related to artists",

@@ -4,6 +4,6 @@
 
 namespace sn {
 
-GroupSpec ArtistsGroup();
+GroupRecord ArtistsGroup();
 
 }  // namespace sn

@@ -2,7 +2,7 @@
 
 namespace sn {
 
-GroupSpec BrandsGroup() {
+GroupRecord BrandsGroup() {
   return {
       .name = "brands",
       .short_help = "Lookup information related to brands",

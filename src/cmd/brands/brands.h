@@ -4,6 +4,6 @@
 
 namespace sn {
 
-GroupSpec BrandsGroup();
+GroupRecord BrandsGroup();
 
 }  // namespace sn

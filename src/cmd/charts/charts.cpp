@@ -51,7 +51,7 @@ LeafFlag ChartDate() { return ChartingDate().HelpUnlessAnyGiven(); }
 
 LeafFlag ChartLatest() { return StandardLatest().HelpUnlessAnyGiven(); }
 
-GroupSpec ChartsGroup() {
+GroupRecord ChartsGroup() {
   return {
       .name = "charts",
       .short_help = "Lookup rankings for tracks and albums on various charts",

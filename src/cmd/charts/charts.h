@@ -4,10 +4,10 @@
 
 namespace sn {
 
-GroupSpec ChartsGroup();
+GroupRecord ChartsGroup();
 
 // Sends the country it is given as the country of a country chart.
-LeafSpec ChartsTikTok();
+LeafRecord ChartsTikTok();
 
 // The charting date and "latest" of a chart that shows its help unless one of
 // them (or, on some charts, "since") is given.

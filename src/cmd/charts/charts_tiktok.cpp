@@ -3,9 +3,9 @@
 namespace sn {
 namespace {
 
-Plan PlanChartsTikTok(const LeafSpec& spec, LeafValues values, const cli::Args& args) {
-  if (WantsHelp(spec, values, args)) return ShowHelp{};
-  ApiCall call = BuildCall(spec, values);
+Plan PlanChartsTikTok(const LeafRecord& record, LeafValues values, const cli::Args& args) {
+  if (WantsHelp(record, values, args)) return ShowHelp{};
+  ApiCall call = BuildCall(record, values);
   // The service treats the chart as global unless told it is a country chart.
   if (const std::string& country_code = values["country_code"]; !country_code.empty()) {
     call.query["countryChart"] = "true";
@@ -16,7 +16,7 @@ Plan PlanChartsTikTok(const LeafSpec& spec, LeafValues values, const cli::Args& 
 
 }  // namespace
 
-LeafSpec ChartsTikTok() {
+LeafRecord ChartsTikTok() {
   return {
       .use = "tiktok [flags]",
       .short_help = "Get insights for tracks on TikTok Charts for a specific date.",

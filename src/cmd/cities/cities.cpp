@@ -17,7 +17,7 @@ LeafFlag Platform(std::string_view allowed) {
 
 }  // namespace
 
-GroupSpec CitiesGroup() {
+GroupRecord CitiesGroup() {
   return {
       .name = "cities",
       .short_help = "Lookup top artists and top tracks for cities",

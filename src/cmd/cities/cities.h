@@ -4,6 +4,6 @@
 
 namespace sn {
 
-GroupSpec CitiesGroup();
+GroupRecord CitiesGroup();
 
 }  // namespace sn

@@ -23,7 +23,7 @@ LeafFlag CuratorSortOrderDesc() {
 
 }  // namespace
 
-GroupSpec CuratorsGroup() {
+GroupRecord CuratorsGroup() {
   return {
       .name = "curators",
       .short_help = "Lookup information related to curators",

@@ -4,6 +4,6 @@
 
 namespace sn {
 
-GroupSpec CuratorsGroup();
+GroupRecord CuratorsGroup();
 
 }  // namespace sn

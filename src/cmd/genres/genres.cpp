@@ -2,7 +2,7 @@
 
 namespace sn {
 
-GroupSpec GenresGroup() {
+GroupRecord GenresGroup() {
   return {.name = "genres",
           .short_help = "Lookup Sonaris genre names and ids",
           .leaves = {

@@ -4,6 +4,6 @@
 
 namespace sn {
 
-GroupSpec GenresGroup();
+GroupRecord GenresGroup();
 
 }  // namespace sn

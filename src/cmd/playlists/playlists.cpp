@@ -49,7 +49,7 @@ std::vector<LeafFlag> ProgressFlags() {
 
 }  // namespace
 
-GroupSpec PlaylistsGroup() {
+GroupRecord PlaylistsGroup() {
   return {
       .name = "playlists",
       .short_help = "Lookup information related to playlists",

@@ -4,9 +4,9 @@
 
 namespace sn {
 
-GroupSpec PlaylistsGroup();
+GroupRecord PlaylistsGroup();
 
 // Takes its platform from the positional word unless --platform was given.
-LeafSpec PlaylistsList();
+LeafRecord PlaylistsList();
 
 }  // namespace sn

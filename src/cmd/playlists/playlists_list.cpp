@@ -3,17 +3,17 @@
 namespace sn {
 namespace {
 
-Plan PlanPlaylistsList(const LeafSpec& spec, LeafValues values, const cli::Args& args) {
+Plan PlanPlaylistsList(const LeafRecord& record, LeafValues values, const cli::Args& args) {
   // The usage line promises "list <platform>": the word names the platform
   // unless --platform was given, which always wins.
   if (!values.Changed("platform") && !args.empty()) values.Set("platform", args.front());
-  if (WantsHelp(spec, values, args)) return ShowHelp{};
-  return BuildCall(spec, values);
+  if (WantsHelp(record, values, args)) return ShowHelp{};
+  return BuildCall(record, values);
 }
 
 }  // namespace
 
-LeafSpec PlaylistsList() {
+LeafRecord PlaylistsList() {
   return {
       .use = "list <platform> [flags]",
       .short_help = "Lookup a list of playlists based on various params.",

@@ -22,7 +22,7 @@ LeafFlag Since() {
 
 }  // namespace
 
-GroupSpec RadioGroup() {
+GroupRecord RadioGroup() {
   return {
       .name = "radio",
       .short_help = "Lookup information related to radio stations and airplay",

@@ -4,6 +4,6 @@
 
 namespace sn {
 
-GroupSpec RadioGroup();
+GroupRecord RadioGroup();
 
 }  // namespace sn

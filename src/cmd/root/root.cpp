@@ -85,7 +85,7 @@ std::optional<int> RunToolCommand(const cli::Command& root, const cli::Args& arg
 
 }  // namespace
 
-std::vector<GroupSpec> CommandGroups() {
+std::vector<GroupRecord> CommandGroups() {
   return {AlbumsGroup(),   ArtistsGroup(), BrandsGroup(),    ChartsGroup(), CitiesGroup(),
           CuratorsGroup(), GenresGroup(),  PlaylistsGroup(), RadioGroup(),  TracksGroup()};
 }
@@ -104,7 +104,7 @@ cli::Command NewRootCommand(const CallSender& send) {
       'V');
 
   root.Add(NewCompletionPlaceholder());
-  for (const GroupSpec& group : CommandGroups()) root.Add(NewGroupCommand(group, send));
+  for (const GroupRecord& group : CommandGroups()) root.Add(NewGroupCommand(group, send));
   root.Add(NewLeafCommand(SearchCommand(), send));
   root.Add(NewGenerateDocsCommand());
   return root;

@@ -18,7 +18,7 @@ struct Terminal {
 
 // The command groups with the records of their leaves (search, a leaf below
 // the root, is SearchCommand()).
-std::vector<GroupSpec> CommandGroups();
+std::vector<GroupRecord> CommandGroups();
 
 // The whole command tree under the root command "sn". Leaf commands hand
 // their requests to send; the hooks load the configuration through terminal.

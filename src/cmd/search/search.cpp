@@ -7,16 +7,16 @@ namespace {
 
 // The query comes from the positional argument, so there is nothing to search
 // for without one.
-Plan PlanSearch(const LeafSpec& spec, LeafValues values, const cli::Args& args) {
+Plan PlanSearch(const LeafRecord& record, LeafValues values, const cli::Args& args) {
   if (args.empty()) return ShowHelp{};
-  ApiCall call = BuildCall(spec, values);
+  ApiCall call = BuildCall(record, values);
   if (!args.front().empty()) call.query["q"] = args.front();
   return call;
 }
 
 }  // namespace
 
-LeafSpec SearchCommand() {
+LeafRecord SearchCommand() {
   return {
       .use = "search <query> [flags]",
       .short_help =

@@ -5,6 +5,6 @@
 namespace sn {
 
 // The one leaf directly under the root: its first positional argument is the query.
-LeafSpec SearchCommand();
+LeafRecord SearchCommand();
 
 }  // namespace sn

@@ -76,7 +76,7 @@ std::vector<LeafFlag> TrackListFlags() {
 
 LeafFlag TrackId() { return Path("id", ":id", "Sonaris track id").Required().HelpIfEmpty(); }
 
-GroupSpec TracksGroup() {
+GroupRecord TracksGroup() {
   return {
       .name = "tracks",
       .short_help = "Lookup information related to tracks",

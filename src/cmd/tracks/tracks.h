@@ -4,10 +4,10 @@
 
 namespace sn {
 
-GroupSpec TracksGroup();
+GroupRecord TracksGroup();
 
 // Shows help only when short of two positional arguments.
-LeafSpec TracksCharts();
+LeafRecord TracksCharts();
 
 // The required `id` of the commands that look up one Sonaris track.
 LeafFlag TrackId();

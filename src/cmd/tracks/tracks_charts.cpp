@@ -7,14 +7,14 @@ namespace sn {
 namespace {
 
 // The flags' own help rule holds only when fewer than two words follow the command.
-Plan PlanTracksCharts(const LeafSpec& spec, LeafValues values, const cli::Args& args) {
-  if (args.size() < 2 && WantsHelp(spec, values, {})) return ShowHelp{};
-  return BuildCall(spec, values);
+Plan PlanTracksCharts(const LeafRecord& record, LeafValues values, const cli::Args& args) {
+  if (args.size() < 2 && WantsHelp(record, values, {})) return ShowHelp{};
+  return BuildCall(record, values);
 }
 
 }  // namespace
 
-LeafSpec TracksCharts() {
+LeafRecord TracksCharts() {
   return {
       .use = "charts [flags]",
       .short_help = "Get the charts for a specific track.",
