@@ -253,7 +253,7 @@ void WritePayload(JsonWriter& w, const Recipe& recipe, const ApiRequest& request
 
 }  // namespace
 
-std::optional<std::string> AnswerBody(const ApiRequest& request) {
+std::string AnswerBody(const ApiRequest& request) {
   JsonWriter w;
   w.BeginObject().Key("obj");
   WritePayload(w, FindRecipe(request.key), request);

@@ -10,8 +10,8 @@
 
 namespace sandbox {
 
-// Nothing when the endpoint has no answer recipe, which only a new table row can cause.
-std::optional<std::string> AnswerBody(const ApiRequest& request);
+// An endpoint without a recipe of its own answers a plain series.
+std::string AnswerBody(const ApiRequest& request);
 
 // A track list of about `bytes` bytes, whatever the request's paging.
 std::string LargeBody(const ApiRequest& request, std::size_t bytes);

@@ -101,9 +101,7 @@ Answer Service::Get(const RecordedRequest& request) {
   if (std::string refusal = Authorise(request); !refusal.empty()) return JsonError(401, refusal);
   if (!large_body_.empty() && request.path == options_.large_path)
     return Answer{.body = large_body_};
-  std::optional<std::string> body = AnswerBody(*api);
-  if (!body) return JsonError(500, "the sandbox has no answer for " + api->key);
-  return Answer{.body = std::move(*body)};
+  return Answer{.body = AnswerBody(*api)};
 }
 
 Answer Service::Stats() const {

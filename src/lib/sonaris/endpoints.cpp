@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/sonaris/percent.h"
+#include "lib/text/percent.h"
 
 namespace sn {
 
