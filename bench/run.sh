@@ -136,7 +136,7 @@ g++ -O2 -o "$work/pty_run" bench/pty_run.cpp -lutil
 pty_run="$work/pty_run"
 # The printer alone, for its own cost and for documents the sandbox does not serve.
 g++ -std=c++20 -O2 -Isrc -o "$work/json_print" bench/json_print.cpp src/lib/helpers/json_printer.cpp \
-  src/lib/helpers/json_text.cpp src/lib/helpers/json_tokens.cpp src/lib/text/*.cpp -lsimdjson
+  src/lib/helpers/json_text.cpp src/lib/helpers/json_tokens.cpp src/lib/io/huge_pages.cpp src/lib/text/*.cpp -lsimdjson
 json_print="$work/json_print"
 printer_cpu_ms() { "$json_print" "$@" --runs "$runs" 2>&1 >/dev/null | awk '/^cpu_ms/ { print $2 }'; }
 
@@ -152,7 +152,11 @@ body_mb=$(awk -v b="$body_bytes" 'BEGIN { print b / 1e6 }')
 tracks=$(jq '.obj | length' "$work/body.json")
 HOME=$home "$sn" tracks list >/dev/null  # fetches and stores sn's access token once
 
-measure "$work/large.json" -- \
+# Each output file is removed before each run. Rewriting it in place would make the shell's
+# truncation wait for the disk to finish writing the previous run's file (ext4 starts that
+# write when a truncated file is closed), a cost of the file system that grows with the size
+# of the output and belongs to no command measured.
+measure "$work/large.json" --prepare "rm -f $work/sn.json $work/curl.json $work/jq.json" -- \
   "sn > file" "HOME=$home $sn tracks list > $work/sn.json" \
   "curl -o file" "curl -s -H '$auth' '$url' -o $work/curl.json" \
   "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > $work/jq.json"

@@ -83,7 +83,7 @@ std::vector<LeafFlag> PlaylistTypeFilters(std::string_view last_suffix) {
   std::vector<LeafFlag> flags;
   for (const FilterFlag& filter : kPlaylistTypeFilters)
     flags.push_back(Query(filter.name, filter.usage));
-  flags.back() = flags.back().UsageSuffix(last_suffix);
+  flags.back().usage += last_suffix;
   return flags;
 }
 
@@ -114,14 +114,14 @@ std::vector<LeafFlag> Flags(std::initializer_list<std::vector<LeafFlag>> parts) 
   return result;
 }
 
-cli::Command NewGroupCommand(const GroupRecord& group, const CallSender& send) {
+cli::Command NewGroupCommand(GroupRecord group, const CallSender& send) {
   cli::Command cmd{.use = group.name + " [command] [flags]",
                    .short_help = group.short_help,
                    .long_help = group.long_help};
   cmd.run = [](const cli::Invocation& inv) {
     return inv.args.empty() ? cli::Outcome::Help() : cli::Outcome::Done();
   };
-  for (const LeafRecord& leaf : group.leaves) cmd.Add(NewLeafCommand(leaf, send));
+  for (LeafRecord& leaf : group.leaves) cmd.Add(NewLeafCommand(std::move(leaf), send));
   return cmd;
 }
 

@@ -40,6 +40,6 @@ struct GroupRecord {
 
 // The group's command: shows its help when run without arguments, and does
 // nothing with a word that names no command.
-cli::Command NewGroupCommand(const GroupRecord& group, const CallSender& send);
+cli::Command NewGroupCommand(GroupRecord group, const CallSender& send);
 
 }  // namespace sn

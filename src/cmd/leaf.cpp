@@ -5,46 +5,39 @@
 
 namespace sn {
 
-LeafFlag LeafFlag::Default(std::string value) const {
-  LeafFlag flag = *this;
-  flag.default_value = std::move(value);
-  return flag;
+LeafFlag LeafFlag::Default(std::string value) && {
+  default_value = std::move(value);
+  return std::move(*this);
 }
 
-LeafFlag LeafFlag::Required() const {
-  LeafFlag flag = *this;
-  flag.required = true;
-  return flag;
+LeafFlag LeafFlag::Required() && {
+  required = true;
+  return std::move(*this);
 }
 
-LeafFlag LeafFlag::HelpIfEmpty() const {
-  LeafFlag flag = *this;
-  flag.help = HelpRule::kIfEmpty;
-  return flag;
+LeafFlag LeafFlag::HelpIfEmpty() && {
+  help = HelpRule::kIfEmpty;
+  return std::move(*this);
 }
 
-LeafFlag LeafFlag::HelpUnlessAnyGiven() const {
-  LeafFlag flag = *this;
-  flag.help = HelpRule::kUnlessAnyGiven;
-  return flag;
+LeafFlag LeafFlag::HelpUnlessAnyGiven() && {
+  help = HelpRule::kUnlessAnyGiven;
+  return std::move(*this);
 }
 
-LeafFlag LeafFlag::As(std::string wire_name) const {
-  LeafFlag flag = *this;
-  flag.wire = std::move(wire_name);
-  return flag;
+LeafFlag LeafFlag::As(std::string wire_name) && {
+  wire = std::move(wire_name);
+  return std::move(*this);
 }
 
-LeafFlag LeafFlag::AlsoQuery(std::string wire_name) const {
-  LeafFlag flag = *this;
-  flag.also_query = std::move(wire_name);
-  return flag;
+LeafFlag LeafFlag::AlsoQuery(std::string wire_name) && {
+  also_query = std::move(wire_name);
+  return std::move(*this);
 }
 
-LeafFlag LeafFlag::UsageSuffix(std::string_view suffix) const {
-  LeafFlag flag = *this;
-  flag.usage += suffix;
-  return flag;
+LeafFlag LeafFlag::UsageSuffix(std::string_view suffix) && {
+  usage += suffix;
+  return std::move(*this);
 }
 
 LeafFlag Query(std::string name, std::string usage) {
@@ -159,7 +152,7 @@ Plan PlanLeaf(const LeafRecord& record, const LeafValues& values, const cli::Arg
   return BuildCall(record, values);
 }
 
-cli::Command NewLeafCommand(const LeafRecord& record, const CallSender& send) {
+cli::Command NewLeafCommand(LeafRecord record, const CallSender& send) {
   cli::Command cmd{.use = record.use,
                    .short_help = record.short_help,
                    .long_help = record.long_help,
@@ -168,7 +161,7 @@ cli::Command NewLeafCommand(const LeafRecord& record, const CallSender& send) {
   for (const LeafFlag& flag : record.flags) {
     cmd.flags.AddText(flag.name, flag.default_value, flag.usage).required = flag.required;
   }
-  cmd.run = [record, send](const cli::Invocation& inv) {
+  cmd.run = [record = std::move(record), send](const cli::Invocation& inv) {
     LeafValues values;
     for (const LeafFlag& flag : record.flags) {
       const std::string* text = inv.flags.Text(flag.name);

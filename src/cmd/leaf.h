@@ -45,16 +45,17 @@ struct LeafFlag {
   HelpRule help = HelpRule::kNone;
 
   // Modifiers, so that a flag reads as one line: Query("limit", ...).Default("10").
-  LeafFlag Default(std::string value) const;
-  LeafFlag Required() const;
-  LeafFlag HelpIfEmpty() const;
-  LeafFlag HelpUnlessAnyGiven() const;
+  // Each takes the flag it changes, so a chain copies nothing.
+  LeafFlag Default(std::string value) &&;
+  LeafFlag Required() &&;
+  LeafFlag HelpIfEmpty() &&;
+  LeafFlag HelpUnlessAnyGiven() &&;
   // Sent under another name than the flag's own (query and list flags).
-  LeafFlag As(std::string wire_name) const;
+  LeafFlag As(std::string wire_name) &&;
   // A path flag whose value the service also wants as a query parameter.
-  LeafFlag AlsoQuery(std::string wire_name) const;
+  LeafFlag AlsoQuery(std::string wire_name) &&;
   // Appended to the usage text ("\n\n" ends a group of flags in help).
-  LeafFlag UsageSuffix(std::string_view suffix) const;
+  LeafFlag UsageSuffix(std::string_view suffix) &&;
 };
 
 // A query parameter sent under the flag's own name.
@@ -129,7 +130,7 @@ using CallSender = std::function<cli::Outcome(const ApiCall& call, const cli::In
 
 // The cli command of a record: its flags declared, its handler reading them
 // into LeafValues, planning, and handing the request to send.
-cli::Command NewLeafCommand(const LeafRecord& record, const CallSender& send);
+cli::Command NewLeafCommand(LeafRecord record, const CallSender& send);
 
 // "Full API endpoint documentation at <doc page><anchor>", optionally after a lead sentence.
 std::string DocSentence(std::string_view anchor, std::string_view lead = "");

@@ -43,7 +43,7 @@ LeafFlag Limit200() {
   return Query("limit", "Maximum number of results to be returned (default: 200).").Default("200");
 }
 
-LeafFlag RequiredHelp(LeafFlag flag) { return flag.Required().HelpIfEmpty(); }
+LeafFlag RequiredHelp(LeafFlag flag) { return std::move(flag).Required().HelpIfEmpty(); }
 
 }  // namespace
 

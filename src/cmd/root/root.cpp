@@ -86,8 +86,14 @@ std::optional<int> RunToolCommand(const cli::Command& root, const cli::Args& arg
 }  // namespace
 
 std::vector<GroupRecord> CommandGroups() {
-  return {AlbumsGroup(),   ArtistsGroup(), BrandsGroup(),    ChartsGroup(), CitiesGroup(),
-          CuratorsGroup(), GenresGroup(),  PlaylistsGroup(), RadioGroup(),  TracksGroup()};
+  // Built in place: a braced list would copy every record once more.
+  std::vector<GroupRecord> groups;
+  for (GroupRecord (*make)() :
+       {AlbumsGroup, ArtistsGroup, BrandsGroup, ChartsGroup, CitiesGroup, CuratorsGroup,
+        GenresGroup, PlaylistsGroup, RadioGroup, TracksGroup}) {
+    groups.push_back(make());
+  }
+  return groups;
 }
 
 cli::Command NewRootCommand(const CallSender& send) {
@@ -104,7 +110,7 @@ cli::Command NewRootCommand(const CallSender& send) {
       'V');
 
   root.Add(NewCompletionPlaceholder());
-  for (const GroupRecord& group : CommandGroups()) root.Add(NewGroupCommand(group, send));
+  for (GroupRecord& group : CommandGroups()) root.Add(NewGroupCommand(std::move(group), send));
   root.Add(NewLeafCommand(SearchCommand(), send));
   root.Add(NewGenerateDocsCommand());
   return root;

@@ -62,7 +62,7 @@ std::vector<LeafFlag> TrackListFlags() {
                                 ". The 'range_period' flag applies here."));
     }
   }
-  flags.back() = flags.back().UsageSuffix("\n\n");
+  flags.back().usage += "\n\n";  // ends the group of filters in help
   flags.push_back(
       List("genres", "genres[]", "Filter by a comma-separated list of Sonaris genre IDs"));
   flags.push_back(

@@ -1,9 +1,6 @@
 #include "lib/helpers/json_tokens.h"
 
 #include <simdjson.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -11,6 +8,7 @@
 #include <string>
 
 #include "lib/helpers/json_text.h"
+#include "lib/io/huge_pages.h"
 
 // The token reader works on simdjson's internal stage-1 interface (a
 // dom_parser_implementation's stage1() and its structural index), which is
@@ -310,27 +308,6 @@ class Checker {
   std::vector<std::uint32_t> winner_;
 };
 
-// The structural index takes four bytes per byte of document, a fresh page
-// for every 4 KB of it written. Huge pages spare most of those page faults,
-// but the last one is taken whole even when little of it is written. So only
-// the first three quarters of a byte of index per byte of document get them:
-// an answer of objects (about one token, four bytes of index, per four bytes)
-// writes more than that, so no huge page is left half used; an answer with
-// fewer tokens has a smaller index anyway.
-void AdviseHugePages(const void* start, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::size_t kWorthIt = std::size_t{4} << 20;
-  if (bytes < kWorthIt) return;
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
-  const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) / page * page;
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only advice
-#else
-  (void)start;
-  (void)bytes;
-#endif
-}
-
 }  // namespace
 
 JsonTokens::JsonTokens() = default;
@@ -348,7 +325,16 @@ const char* JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
   auto code = simdjson::get_active_implementation()->create_dom_parser_implementation(
       text.size(), kMaxJsonDepth, indexer_);
   if (!code) {
-    AdviseHugePages(indexer_->structural_indexes.get(), text.size() / 4 * 3);
+    // The structural index takes four bytes per byte of document, a fresh page
+    // for every 4 KB of it written. Huge pages spare most of those page faults,
+    // but the last one is taken whole even when little of it is written. So only
+    // the first three quarters of a byte of index per byte of document get them:
+    // an answer of objects (about one token, four bytes of index, per four bytes)
+    // writes more than that, so no huge page is left half used; an answer with
+    // fewer tokens has a smaller index anyway.
+    std::uint32_t* const index = indexer_->structural_indexes.get();
+    AdviseHugePages(index, text.size() / 4 * 3);
+    PrepareToWrite(index, text.size() / 4 * 3);
     code = indexer_->stage1(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
                             simdjson::stage1_mode::regular);
   }
