@@ -90,7 +90,8 @@ TEST_F(FaultConfigTest, AYamlAliasBombIsNeitherExpandedNorLost) {
   std::string bomb = "a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
   for (int level = 1; level <= 9; ++level) {
     const std::string prior = "*a" + std::to_string(level - 1);
-    bomb += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [" + prior;
+    bomb.append("a").append(std::to_string(level)).append(": &a");
+    bomb.append(std::to_string(level)).append(" [").append(prior);
     for (int k = 1; k < 10; ++k) bomb += ", " + prior;
     bomb += "]\n";
   }
@@ -236,7 +237,7 @@ class ClosedOutputTest : public FaultConfigTest {
   void SetUp() override {
     WriteServerConfig(shell, server.Origin());
     std::string body = "{\"items\":[0";
-    for (int i = 1; i < 200000; ++i) body += "," + std::to_string(i);
+    for (int i = 1; i < 200000; ++i) body.append(",").append(std::to_string(i));
     server.SetGetFallback({.body = body + "]}"});
   }
 };

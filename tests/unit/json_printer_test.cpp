@@ -304,8 +304,8 @@ TEST(JsonPrinter, DeepIndentationIsWrittenWhole) {
   const Printed printed = Print(json);
   ASSERT_TRUE(printed.ok()) << printed.message;
   // The list sits 1023 levels deep, its element one more.
-  const std::string innermost =
-      "\n" + std::string(2048, ' ') + "1\n" + std::string(2046, ' ') + "]\n";
+  std::string innermost = "\n";
+  innermost.append(2048, ' ').append("1\n").append(2046, ' ').append("]\n");
   EXPECT_NE(printed.text.find(innermost), std::string::npos);
 }
 
