@@ -43,7 +43,11 @@ else
   sandbox=$(realpath "$build/sandbox/sn-sandbox")
 fi
 
-work=$(mktemp -d)
+# Outputs go to memory (tmpfs) when the machine has it. On a disk the file system writes
+# back each run's output while the next runs, on the same two processors: the figures
+# then measure the disk and grow with the size of the output, which for sn is fixed by
+# its indented format (21 MB against curl's 13 MB here), not by its own work.
+work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -152,11 +156,7 @@ body_mb=$(awk -v b="$body_bytes" 'BEGIN { print b / 1e6 }')
 tracks=$(jq '.obj | length' "$work/body.json")
 HOME=$home "$sn" tracks list >/dev/null  # fetches and stores sn's access token once
 
-# Each output file is removed before each run. Rewriting it in place would make the shell's
-# truncation wait for the disk to finish writing the previous run's file (ext4 starts that
-# write when a truncated file is closed), a cost of the file system that grows with the size
-# of the output and belongs to no command measured.
-measure "$work/large.json" --prepare "rm -f $work/sn.json $work/curl.json $work/jq.json" -- \
+measure "$work/large.json" -- \
   "sn > file" "HOME=$home $sn tracks list > $work/sn.json" \
   "curl -o file" "curl -s -H '$auth' '$url' -o $work/curl.json" \
   "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > $work/jq.json"
@@ -213,6 +213,7 @@ stats=$(curl -s "$origin/sandbox/stats")
 
 echo
 echo "sn benchmarks, $(date -u +%Y-%m-%d), medians of $runs runs"
+echo "outputs on $(df --output=fstype "$work" | tail -n 1) ($work)"
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) CPUs, Linux $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '    %-40s %11s %11s\n' "" "wall" "CPU"
 printf '(1) large answer: %s bytes, %s track objects\n' "$body_bytes" "$tracks"

@@ -38,9 +38,9 @@ Service::Service(Options options)
       server_(options_.port) {
   if (options_.large_bytes > 0) {
     std::optional<ApiRequest> request = router_.Match(options_.large_path, "");
-    large_body_ =
+    large_body_ = std::make_shared<const std::string>(
         LargeBody(request.value_or(ApiRequest{.key = "large", .path = options_.large_path}),
-                  options_.large_bytes);
+                  options_.large_bytes));
   }
   server_.SetTokenResponder(
       [this](const RecordedRequest& request) { return Finish(request, Exchange(request)); });
@@ -52,7 +52,8 @@ Answer Service::Finish(const RecordedRequest& request, Answer answer) const {
   answer.delay = std::chrono::milliseconds(options_.latency_ms);
   if (options_.log) {
     std::fprintf(stderr, "%s %s -> %d (%zu bytes)\n", request.method.c_str(),
-                 request.target.c_str(), answer.status, answer.body.size());
+                 request.target.c_str(), answer.status,
+                 answer.shared_body ? answer.shared_body->size() : answer.body.size());
   }
   return answer;
 }
@@ -99,8 +100,8 @@ Answer Service::Get(const RecordedRequest& request) {
   std::optional<ApiRequest> api = router_.Match(request.path, request.query);
   if (!api) return JsonError(404, "no such endpoint: " + request.path);
   if (std::string refusal = Authorise(request); !refusal.empty()) return JsonError(401, refusal);
-  if (!large_body_.empty() && request.path == options_.large_path)
-    return Answer{.body = large_body_};
+  if (large_body_ && request.path == options_.large_path)
+    return Answer{.body = "", .shared_body = large_body_};
   return Answer{.body = AnswerBody(*api)};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -30,7 +31,7 @@ class Service {
 
   const Options options_;
   const Router router_;
-  std::string large_body_;
+  std::shared_ptr<const std::string> large_body_;  // served without a copy
 
   std::mutex mutex_;
   std::map<std::string, int> tokens_;  // access token -> uses left; -1: unlimited

@@ -229,14 +229,17 @@ void TestServer::Serve(std::deque<Answer>& queue, const Responder& fallback,
   Wait(answer.delay);
   res.status = answer.status;
   for (const auto& [name, value] : answer.headers) res.headers.emplace(name, value);
-  if (answer.body.empty()) {
-    res.set_content("", answer.content_type);
-    return;
-  }
-  auto body = std::make_shared<std::string>(std::move(answer.body));
-  if (answer.gzip && AcceptsGzip(request.Header("Accept-Encoding"))) {
-    *body = Gzip(*body);
-    res.set_header("Content-Encoding", "gzip");
+  std::shared_ptr<const std::string> body = std::move(answer.shared_body);
+  if (!body) {
+    if (answer.body.empty()) {
+      res.set_content("", answer.content_type);
+      return;
+    }
+    if (answer.gzip && AcceptsGzip(request.Header("Accept-Encoding"))) {
+      answer.body = Gzip(answer.body);
+      res.set_header("Content-Encoding", "gzip");
+    }
+    body = std::make_shared<const std::string>(std::move(answer.body));
   }
   // A sized content provider is the one path on which cpp-httplib leaves the body as it
   // is; set_content would compress JSON whenever the client accepts it.

@@ -37,6 +37,8 @@ struct Answer {
   // Sent with Content-Encoding gzip when the request's Accept-Encoding admits gzip, plain
   // otherwise. The server never compresses on its own, whatever the client accepts.
   bool gzip = false;
+  // Sent as it is in place of body, never copied: a large body served many times.
+  std::shared_ptr<const std::string> shared_body;
 };
 
 struct RecordedRequest {

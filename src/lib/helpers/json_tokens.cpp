@@ -325,16 +325,18 @@ const char* JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
   auto code = simdjson::get_active_implementation()->create_dom_parser_implementation(
       text.size(), kMaxJsonDepth, indexer_);
   if (!code) {
-    // The structural index takes four bytes per byte of document, a fresh page
-    // for every 4 KB of it written. Huge pages spare most of those page faults,
-    // but the last one is taken whole even when little of it is written. So only
-    // the first three quarters of a byte of index per byte of document get them:
-    // an answer of objects (about one token, four bytes of index, per four bytes)
-    // writes more than that, so no huge page is left half used; an answer with
-    // fewer tokens has a smaller index anyway.
+    // The structural index has room for four bytes per byte of document, and
+    // each 4 KB of it first written costs a page fault. An answer of objects
+    // with short names and values writes about 0.9 byte of index per byte (a
+    // token every four or five bytes), so the first 7/8 byte per byte is made
+    // ready at once, in huge pages: that much is written by such an answer
+    // anyway, so memory only grows for answers with fewer tokens, and never
+    // past what such an answer takes. The rest is left to fault in as written.
+    constexpr std::size_t kReadyEighths = 7;
     std::uint32_t* const index = indexer_->structural_indexes.get();
-    AdviseHugePages(index, text.size() / 4 * 3);
-    PrepareToWrite(index, text.size() / 4 * 3);
+    const std::size_t ready = text.size() / 8 * kReadyEighths;
+    AdviseHugePages(index, ready);
+    PrepareToWrite(index, ready);
     code = indexer_->stage1(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
                             simdjson::stage1_mode::regular);
   }
