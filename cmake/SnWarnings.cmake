@@ -5,10 +5,13 @@ add_library(sn_warnings INTERFACE)
 # Records are written with designated initializers that leave defaulted members
 # out; GCC 12 warns about those although every member has a default.
 target_compile_options(sn_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
-# GCC 12 at -O3 reports a false -Wrestrict inside std::string's own concatenation
-# (its char_traits memcpy, GCC bug 105329), in code that only adds strings.
+# GCC 12 reports false -Wrestrict, -Warray-bounds and -Wstringop-overflow/-overread inside
+# std::string's own concatenation (the char_traits memcpy that operator+ inlines, GCC bug
+# 105329 and its kin), at -O2 and -O3, in code that only adds strings. GCC 13 and clang
+# (the sanitizer pass) keep them.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(sn_warnings INTERFACE -Wno-restrict)
+  target_compile_options(sn_warnings INTERFACE -Wno-restrict -Wno-array-bounds
+                                               -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 if(SN_WERROR)
   target_compile_options(sn_warnings INTERFACE -Werror)
