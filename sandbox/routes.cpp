@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lib/sonaris/endpoints.h"
+#include "lib/text/percent.h"
 
 namespace sandbox {
 namespace {
@@ -15,13 +16,6 @@ std::vector<std::string> Split(std::string_view text, char separator) {
     if (at == std::string_view::npos) return parts;
     text.remove_prefix(at + 1);
   }
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -40,23 +34,6 @@ std::optional<std::string_view> ApiRequest::Query(std::string_view name) const {
   return std::nullopt;
 }
 
-std::string PercentDecode(std::string_view text, bool plus_is_space) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+' && plus_is_space) {
-      out += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-               HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 Pairs ParseQuery(std::string_view query) {
   Pairs pairs;
   if (query.empty()) return pairs;
@@ -67,7 +44,7 @@ Pairs ParseQuery(std::string_view query) {
     std::string_view value = equals == std::string::npos
                                  ? std::string_view()
                                  : std::string_view(item).substr(equals + 1);
-    pairs.emplace_back(PercentDecode(name, true), PercentDecode(value, true));
+    pairs.emplace_back(sn::PercentDecode(name, true), sn::PercentDecode(value, true));
   }
   return pairs;
 }
@@ -106,7 +83,8 @@ std::optional<ApiRequest> Router::Match(std::string_view path, std::string_view 
   ApiRequest request{.key = best->key, .path = std::string(path), .query = ParseQuery(query)};
   for (std::size_t i = 0; i < segments.size(); ++i) {
     if (best->segments[i].starts_with(':')) {
-      request.params.emplace_back(best->segments[i].substr(1), PercentDecode(segments[i], false));
+      request.params.emplace_back(best->segments[i].substr(1),
+                                  sn::PercentDecode(segments[i], false));
     }
   }
   return request;

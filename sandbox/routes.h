@@ -21,8 +21,7 @@ struct ApiRequest {
   std::optional<std::string_view> Query(std::string_view name) const;  // first value
 };
 
-// "a%20b+c" -> "a b c" when plus_is_space, else "a b+c". Bad escapes pass through as they are.
-std::string PercentDecode(std::string_view text, bool plus_is_space);
+// "a=x+y&b=%41" -> {"a", "x y"}, {"b", "A"}: each name and value percent-decoded.
 Pairs ParseQuery(std::string_view query);
 
 class Router {
