@@ -8,7 +8,7 @@
 #include <string>
 
 #include "lib/helpers/json_text.h"
-#include "lib/io/huge_pages.h"
+#include "lib/io/page_advice.h"
 
 // The token reader works on simdjson's internal stage-1 interface (a
 // dom_parser_implementation's stage1() and its structural index), which is

@@ -1,4 +1,4 @@
-#include "lib/io/huge_pages.h"
+#include "lib/io/page_advice.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@ namespace sn {
 namespace {
 
 // Calls advise over the whole pages inside [start, start + bytes), if any.
-void AdvisePages(const void* start, std::size_t bytes, [[maybe_unused]] int advice) {
+[[maybe_unused]] void AdvisePages(const void* start, std::size_t bytes, int advice) {
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
   const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) / page * page;
