@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "cli/complete.h"
 #include "cmd/root/root.h"
 #include "cmd/search/search.h"
 #include "lib/sonaris/endpoints.h"
@@ -27,7 +29,7 @@ struct NamedLeaf {
 std::vector<NamedLeaf> AllLeaves() {
   std::vector<NamedLeaf> leaves;
   for (const GroupRecord& group : CommandGroups()) {
-    for (const LeafRecord& leaf : group.leaves) {
+    for (const LeafRecord& leaf : group.leaves()) {
       leaves.push_back({group.name + " " + leaf.use.substr(0, leaf.use.find(' ')), leaf});
     }
   }
@@ -142,6 +144,67 @@ TEST(CommandTree, TheCliTreeDeclaresEachRecordsFlagsInOrder) {
       EXPECT_EQ(declared[i].default_text, leaf.record.flags[i].default_value);
       EXPECT_EQ(declared[i].required, leaf.record.flags[i].required);
     }
+  }
+}
+
+// What one command line does to a tree: its output, errors, status and the
+// request it would send.
+struct Seen {
+  std::string out, err, sent;
+  int status = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen RunOn(const GroupFilter& with_leaves, const cli::Args& args) {
+  Seen run;
+  const cli::Command root = NewRootCommand(
+      [&run](const ApiCall& call, const cli::Invocation&) {
+        run.sent = call.path + " " + std::to_string(call.query.size());
+        return cli::Outcome::Done();
+      },
+      with_leaves);
+  std::ostringstream out, err;
+  run.status = cli::Execute(root, args, {out, err}).status();
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+TEST(CommandTree, ACommandLineSeesTheWholeTreeThroughTheGroupsItNames) {
+  const std::vector<cli::Args> command_lines = {
+      {},
+      {"--help"},
+      {"frobnicate"},
+      {"trakcs"},
+      {"tracks"},
+      {"tracks", "--help"},
+      {"tracks", "lsit"},
+      {"tracks", "list", "--limti=3"},
+      {"-r", "token", "tracks", "list", "--limit=3"},
+      {"--debug", "charts", "airplay", "--type=popularity", "--latest=true"},
+      {"search", "velde", "--type=tracks"},
+  };
+  for (const cli::Args& args : command_lines) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Seen whole = RunOn(EveryGroup, args);
+    EXPECT_EQ(RunOn(GroupsReachedBy(args), args), whole);
+  }
+
+  const std::vector<cli::Args> completions = {
+      {""}, {"tr"}, {"tracks", ""}, {"tracks", "list", "--li"}, {"-d", "charts", "a"}};
+  for (const cli::Args& words : completions) {
+    SCOPED_TRACE(testing::PrintToString(words));
+    const auto send = [](const ApiCall&, const cli::Invocation&) { return cli::Outcome::Done(); };
+    EXPECT_EQ(cli::Complete(NewRootCommand(send, GroupsReachedBy(words)), words),
+              cli::Complete(NewRootCommand(send), words));
+  }
+}
+
+TEST(CommandTree, TheDocumentationCommandsReachEveryGroup) {
+  for (const cli::Args& args :
+       {cli::Args{"generate-docs", "-o", "docs"}, cli::Args{"__man", "man"}}) {
+    const GroupFilter reached = GroupsReachedBy(args);
+    for (const GroupRecord& group : CommandGroups()) EXPECT_TRUE(reached(group.name)) << group.name;
   }
 }
 

@@ -15,43 +15,48 @@ LeafFlag Platform(std::string_view allowed) {
       .HelpIfEmpty();
 }
 
+std::vector<LeafRecord> CitiesLeaves() {
+  return {
+      {
+          // No help here: an empty country sends a bare request.
+          .use = "list [flags]",
+          .short_help = "Get a list of cities covered, for a specific country code. Response "
+                        "payloads may be large depending on the country.",
+          .long_help = DocSentence("#api-Search-SearchCity"),
+          .example = "  sn cities list --country_code=US\n  sn cities list --country_code=DE",
+          .endpoint = endpoints::kCitiesForCountry,
+          .flags = {Query("country_code",
+                          "Filter by country code in ISO Alpha-2 format. Allowed values: "
+                          "'US', 'JP', 'DE', 'CA', ...")
+                        .Required()},
+      },
+      {
+          .use = "top-artists [flags]",
+          .short_help = "Get top 100 artists for a specific city.",
+          .long_help = DocSentence("#api-City-GetTopArtists"),
+          .example = "  sn cities top-artists --id=7060 --platform=spotify",
+          .endpoint = endpoints::kCitiesTopArtists,
+          .flags = {CityId(), Platform("'spotify', 'youtube', 'shazam', 'radio', 'instagram'")},
+      },
+      {
+          .use = "top-tracks [flags]",
+          .short_help = "Get top 100 tracks for this city.",
+          .long_help = DocSentence("#api-City-GetTopTracks"),
+          .example = "  sn cities top-tracks --id=7060 --platform=youtube",
+          .endpoint = endpoints::kCitiesTopTracks,
+          .flags = {CityId(), Platform("'youtube', 'radio', 'shazam'")},
+      },
+  };
+}
+
 }  // namespace
 
 GroupRecord CitiesGroup() {
   return {
       .name = "cities",
       .short_help = "Lookup top artists and top tracks for cities",
-      .leaves = {
-          {
-              // No help here: an empty country sends a bare request.
-              .use = "list [flags]",
-              .short_help = "Get a list of cities covered, for a specific country code. Response "
-                            "payloads may be large depending on the country.",
-              .long_help = DocSentence("#api-Search-SearchCity"),
-              .example = "  sn cities list --country_code=US\n  sn cities list --country_code=DE",
-              .endpoint = endpoints::kCitiesForCountry,
-              .flags = {Query("country_code",
-                              "Filter by country code in ISO Alpha-2 format. Allowed values: "
-                              "'US', 'JP', 'DE', 'CA', ...")
-                            .Required()},
-          },
-          {
-              .use = "top-artists [flags]",
-              .short_help = "Get top 100 artists for a specific city.",
-              .long_help = DocSentence("#api-City-GetTopArtists"),
-              .example = "  sn cities top-artists --id=7060 --platform=spotify",
-              .endpoint = endpoints::kCitiesTopArtists,
-              .flags = {CityId(), Platform("'spotify', 'youtube', 'shazam', 'radio', 'instagram'")},
-          },
-          {
-              .use = "top-tracks [flags]",
-              .short_help = "Get top 100 tracks for this city.",
-              .long_help = DocSentence("#api-City-GetTopTracks"),
-              .example = "  sn cities top-tracks --id=7060 --platform=youtube",
-              .endpoint = endpoints::kCitiesTopTracks,
-              .flags = {CityId(), Platform("'youtube', 'radio', 'shazam'")},
-          },
-      }};
+      .leaves = CitiesLeaves,
+  };
 }
 
 }  // namespace sn

@@ -21,112 +21,115 @@ LeafFlag CuratorSortOrderDesc() {
   return Query("sortOrderDesc", "Sort results in descending order");
 }
 
+std::vector<LeafRecord> CuratorsLeaves() {
+  return {
+      {
+          .use = "fan-metrics [flags]",
+          .short_help = "Lookup a list of curators based on various params.",
+          .long_help = DocSentence("#api-Curator-GetCuratorStat"),
+          .example = "  sn curators fan-metrics --id=324010 --platform=spotify "
+                     "--source=spotify\n"
+                     "  sn curators fan-metrics --id=324010 --platform=applemusic "
+                     "--source=spotify",
+          .endpoint = endpoints::kCuratorsFanMetrics,
+          .flags = {CuratorId(),
+                    Path("platform", ":platform",
+                         "Streaming platform. Note 'applemusic' and 'itunes' return the same "
+                         "data. Allowed values: 'spotify', 'applemusic', 'itunes', 'deezer'")
+                        .Required()
+                        .HelpIfEmpty(),
+                    Path("source", ":source",
+                         "Filter by data source for fans. Allowed values: 'spotify', "
+                         "'facebook', 'twitter', 'youtube_channel', 'instagram', 'tiktok")
+                        .Required()
+                        .HelpIfEmpty(),
+                    Query("field",
+                          "Filter by a specific statistic from the source. See API "
+                          "documentation for available values."),
+                    StandardSince(), StandardUntil(), StandardLatest(),
+                    Query("interpolated",
+                          "If true, returns interpolated data (aka approximated data) for "
+                          "missing data. Allowed values: 'true', 'false' (default: 'false')")},
+      },
+      {
+          .use = "urls [flags]",
+          .short_help = "Lookup linked social and streaming URLs for this curator.",
+          .example = "  sn curators urls --id=115196 --platform=spotify",
+          .endpoint = endpoints::kCuratorsLinkedUrls,
+          .flags = {CuratorId(), CuratorPlatform()},
+      },
+      {
+          .use = "list",
+          .short_help = "Lookup a list of curators based on various params.",
+          .long_help = DocSentence("#api-Curator-GetPlaylistCuratorList"),
+          .example = "  sn curators list --platform=spotify\n"
+                     "  sn curators list --platform=youtube --editorial=false "
+                     "--popularIndie=false",
+          .endpoint = endpoints::kCuratorsList,
+          // No help here: an empty --platform is sent as an empty path segment.
+          .flags = {Path("platform", ":platform",
+                         "Filter by streaming platform. Allowed values: 'spotify', "
+                         "'applemusic', 'deezer', 'itunes', 'youtube', 'amazon'")
+                        .Required(),
+                    StandardLimit(), StandardOffset(), CuratorSortColumn(), CuratorSortOrderDesc(),
+                    Query("indie",
+                          "If true, returns curators that are not major label, official "
+                          "editorial, brand, and popular indie curators. Allowed values: "
+                          "'true', 'false'"),
+                    Query("editorial",
+                          "If true, returns only official platform curators. Applies only to "
+                          "Spotify, Apple Music, Amazon, and YouTube. Allowed values: 'true', "
+                          "'false'"),
+                    Query("majorLabel",
+                          "If true, returns only major label curators. Applies only to "
+                          "Spotify and YouTube. Allowed values: 'true', 'false'"),
+                    Query("popularIndie",
+                          "If true, returns only curators that are not official editorial, "
+                          "brand, and major label curators. Applies only to Spotify and "
+                          "YouTube. Allowed values: 'true', 'false'"),
+                    Query("audiobook",
+                          "If true, returns only audiobook curators. Applies only to Spotify "
+                          "and YouTube. Allowed values: 'true', 'false'"),
+                    Query("withSocialUrls",
+                          "If true, returns only curators with linked social URLs. Applies "
+                          "only to Spotify. The actual social URLs are not included in the "
+                          "response. Allowed values: 'true', 'false' (default: 'false')"),
+                    Query("code2",
+                          "Filter by curator's country code in ISO Alpha-2 format. Applies "
+                          "only to Apple Music and YouTube.")},
+      },
+      {
+          .use = "metadata [flags]",
+          .short_help = "Lookup a curator",
+          .example = "  sn curators metadata --id=2 --platform=spotify",
+          .endpoint = endpoints::kCuratorsMetadata,
+          .flags = {CuratorId(), CuratorPlatform()},
+      },
+      {
+          .use = "playlists [flags]",
+          .short_help = "Lookup playlists created by a curator.",
+          .long_help = DocSentence("#api-Curator-GetCuratorPlaylists"),
+          .example = "  sn curators playlists --id=133000 --platform=spotify",
+          .endpoint = endpoints::kCuratorsPlaylists,
+          .flags = {CuratorId(),
+                    Path("platform", ":platform",
+                         "Filter by streaming platform. Allowed values: 'spotify', "
+                         "'applemusic', 'deezer'")
+                        .Required()
+                        .HelpIfEmpty(),
+                    StandardLimit(), StandardOffset(), CuratorSortColumn(), CuratorSortOrderDesc()},
+      },
+  };
+}
+
 }  // namespace
 
 GroupRecord CuratorsGroup() {
   return {
       .name = "curators",
       .short_help = "Lookup information related to curators",
-      .leaves = {
-          {
-              .use = "fan-metrics [flags]",
-              .short_help = "Lookup a list of curators based on various params.",
-              .long_help = DocSentence("#api-Curator-GetCuratorStat"),
-              .example = "  sn curators fan-metrics --id=324010 --platform=spotify "
-                         "--source=spotify\n"
-                         "  sn curators fan-metrics --id=324010 --platform=applemusic "
-                         "--source=spotify",
-              .endpoint = endpoints::kCuratorsFanMetrics,
-              .flags = {CuratorId(),
-                        Path("platform", ":platform",
-                             "Streaming platform. Note 'applemusic' and 'itunes' return the same "
-                             "data. Allowed values: 'spotify', 'applemusic', 'itunes', 'deezer'")
-                            .Required()
-                            .HelpIfEmpty(),
-                        Path("source", ":source",
-                             "Filter by data source for fans. Allowed values: 'spotify', "
-                             "'facebook', 'twitter', 'youtube_channel', 'instagram', 'tiktok")
-                            .Required()
-                            .HelpIfEmpty(),
-                        Query("field",
-                              "Filter by a specific statistic from the source. See API "
-                              "documentation for available values."),
-                        StandardSince(), StandardUntil(), StandardLatest(),
-                        Query("interpolated",
-                              "If true, returns interpolated data (aka approximated data) for "
-                              "missing data. Allowed values: 'true', 'false' (default: 'false')")},
-          },
-          {
-              .use = "urls [flags]",
-              .short_help = "Lookup linked social and streaming URLs for this curator.",
-              .example = "  sn curators urls --id=115196 --platform=spotify",
-              .endpoint = endpoints::kCuratorsLinkedUrls,
-              .flags = {CuratorId(), CuratorPlatform()},
-          },
-          {
-              .use = "list",
-              .short_help = "Lookup a list of curators based on various params.",
-              .long_help = DocSentence("#api-Curator-GetPlaylistCuratorList"),
-              .example = "  sn curators list --platform=spotify\n"
-                         "  sn curators list --platform=youtube --editorial=false "
-                         "--popularIndie=false",
-              .endpoint = endpoints::kCuratorsList,
-              // No help here: an empty --platform is sent as an empty path segment.
-              .flags = {Path("platform", ":platform",
-                             "Filter by streaming platform. Allowed values: 'spotify', "
-                             "'applemusic', 'deezer', 'itunes', 'youtube', 'amazon'")
-                            .Required(),
-                        StandardLimit(), StandardOffset(), CuratorSortColumn(),
-                        CuratorSortOrderDesc(),
-                        Query("indie",
-                              "If true, returns curators that are not major label, official "
-                              "editorial, brand, and popular indie curators. Allowed values: "
-                              "'true', 'false'"),
-                        Query("editorial",
-                              "If true, returns only official platform curators. Applies only to "
-                              "Spotify, Apple Music, Amazon, and YouTube. Allowed values: 'true', "
-                              "'false'"),
-                        Query("majorLabel",
-                              "If true, returns only major label curators. Applies only to "
-                              "Spotify and YouTube. Allowed values: 'true', 'false'"),
-                        Query("popularIndie",
-                              "If true, returns only curators that are not official editorial, "
-                              "brand, and major label curators. Applies only to Spotify and "
-                              "YouTube. Allowed values: 'true', 'false'"),
-                        Query("audiobook",
-                              "If true, returns only audiobook curators. Applies only to Spotify "
-                              "and YouTube. Allowed values: 'true', 'false'"),
-                        Query("withSocialUrls",
-                              "If true, returns only curators with linked social URLs. Applies "
-                              "only to Spotify. The actual social URLs are not included in the "
-                              "response. Allowed values: 'true', 'false' (default: 'false')"),
-                        Query("code2",
-                              "Filter by curator's country code in ISO Alpha-2 format. Applies "
-                              "only to Apple Music and YouTube.")},
-          },
-          {
-              .use = "metadata [flags]",
-              .short_help = "Lookup a curator",
-              .example = "  sn curators metadata --id=2 --platform=spotify",
-              .endpoint = endpoints::kCuratorsMetadata,
-              .flags = {CuratorId(), CuratorPlatform()},
-          },
-          {
-              .use = "playlists [flags]",
-              .short_help = "Lookup playlists created by a curator.",
-              .long_help = DocSentence("#api-Curator-GetCuratorPlaylists"),
-              .example = "  sn curators playlists --id=133000 --platform=spotify",
-              .endpoint = endpoints::kCuratorsPlaylists,
-              .flags = {CuratorId(),
-                        Path("platform", ":platform",
-                             "Filter by streaming platform. Allowed values: 'spotify', "
-                             "'applemusic', 'deezer'")
-                            .Required()
-                            .HelpIfEmpty(),
-                        StandardLimit(), StandardOffset(), CuratorSortColumn(),
-                        CuratorSortOrderDesc()},
-          },
-      }};
+      .leaves = CuratorsLeaves,
+  };
 }
 
 }  // namespace sn

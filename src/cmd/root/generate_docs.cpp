@@ -79,7 +79,7 @@ cli::Outcome runGenerateDocs(const cli::Invocation& inv) {
 
 cli::Command NewGenerateDocsCommand() {
   cli::Command cmd{
-      .use = "generate-docs",
+      .use = std::string(kGenerateDocsName),
       .short_help = "Generate markdown documentation for the Sonaris CLI application.",
       .long_help =
           "This command will generate documentation for the Sonaris CLI application in "

@@ -1,5 +1,6 @@
 #include "cmd/root/root.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -30,6 +31,8 @@
 
 namespace sn {
 namespace {
+
+constexpr std::string_view kManName = "__man";
 
 constexpr const char* kDeveloperApiUrl = "https://sonaris.io/features/developer-api";
 
@@ -72,7 +75,7 @@ std::optional<int> RunToolCommand(const cli::Command& root, const cli::Args& arg
     }
     return 0;
   }
-  if (args.front() == "__man" && args.size() == 2) {
+  if (args.front() == kManName && args.size() == 2) {
     const cli::ManOptions options{.source = "sn " SN_VERSION};
     if (std::optional<std::string> error = cli::WriteManTree(cli::Chain(root), args[1], options)) {
       LogLines(terminal.out, terminal.err, *error);
@@ -96,7 +99,15 @@ std::vector<GroupRecord> CommandGroups() {
   return groups;
 }
 
-cli::Command NewRootCommand(const CallSender& send) {
+GroupFilter GroupsReachedBy(const cli::Args& args) {
+  const auto named = [args](std::string_view word) {
+    return std::find(args.begin(), args.end(), word) != args.end();
+  };
+  if (named(kGenerateDocsName) || named(kManName)) return EveryGroup;
+  return named;
+}
+
+cli::Command NewRootCommand(const CallSender& send, const GroupFilter& with_leaves) {
   cli::Command root{.use = "sn [command] [subcommand] [flags]",
                     .short_help = "The command line tool for the Sonaris API.",
                     .long_help = RootLongText()};
@@ -110,7 +121,10 @@ cli::Command NewRootCommand(const CallSender& send) {
       'V');
 
   root.Add(NewCompletionPlaceholder());
-  for (GroupRecord& group : CommandGroups()) root.Add(NewGroupCommand(std::move(group), send));
+  for (GroupRecord& group : CommandGroups()) {
+    const bool reached = with_leaves(group.name);
+    root.Add(NewGroupCommand(std::move(group), send, reached));
+  }
   root.Add(NewLeafCommand(SearchCommand(), send));
   root.Add(NewGenerateDocsCommand());
   return root;
@@ -124,14 +138,15 @@ int Execute(int argc, char** argv) {
   std::ostream output(&output_buffer);
   const Terminal terminal{input, output, std::cerr};
   RunState state(terminal);
+  const cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
   cli::Command root = NewRootCommand(
-      [&state](const ApiCall& call, const cli::Invocation& inv) { return state.Send(call, inv); });
+      [&state](const ApiCall& call, const cli::Invocation& inv) { return state.Send(call, inv); },
+      GroupsReachedBy(args));
   root.on_initialize = [&state](const cli::Invocation& inv) { return state.Initialize(inv); };
   root.persistent_pre_run = [&state](const cli::Invocation& inv) {
     return state.ApplyRefreshTokenOverride(inv);
   };
 
-  const cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (const std::optional<int> status = RunToolCommand(root, args, terminal)) {
     return CheckOutput(terminal.out, output_buffer, terminal.err, *status);
   }

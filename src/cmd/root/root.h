@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <string_view>
 #include <vector>
 
 #include "cli/command.h"
@@ -20,9 +22,19 @@ struct Terminal {
 // the root, is SearchCommand()).
 std::vector<GroupRecord> CommandGroups();
 
-// The whole command tree under the root command "sn". Leaf commands hand
-// their requests to send; the hooks load the configuration through terminal.
-cli::Command NewRootCommand(const CallSender& send);
+// Which groups get their leaf commands, by the group's name.
+using GroupFilter = std::function<bool(std::string_view group)>;
+inline bool EveryGroup(std::string_view) { return true; }
+
+// The groups a command line can reach. It reaches a group only through the
+// group's name as one of its words, except for the commands that document
+// every command. Building all the leaves would cost more than the rest of a
+// start-up.
+GroupFilter GroupsReachedBy(const cli::Args& args);
+
+// The command tree under the root command "sn", with the leaves of the groups
+// that with_leaves names. Leaf commands hand their requests to send.
+cli::Command NewRootCommand(const CallSender& send, const GroupFilter& with_leaves = EveryGroup);
 
 // Runs sn on the process arguments and returns the exit status.
 int Execute(int argc, char** argv);

@@ -5,6 +5,9 @@
 #include <vector>
 
 namespace sn {
+
+LeafFlag TrackId() { return Path("id", ":id", "Sonaris track id").Required().HelpIfEmpty(); }
+
 namespace {
 
 struct Metric {
@@ -72,146 +75,149 @@ std::vector<LeafFlag> TrackListFlags() {
   return flags;
 }
 
-}  // namespace
+std::vector<LeafRecord> TracksLeaves() {
+  return {
+      TracksCharts(),
+      {
+          .use = "get-ids [flags]",
+          .short_help = "Get linked track ids for the various music platforms (e.g. Spotify, "
+                        "Apple Music, Amazon Music, ...) for this track.",
+          .long_help = DocSentence("#api-Track-getTrackIDs"),
+          .example = "  sn tracks get-ids --platform=sonaris --id=22290726\n"
+                     "  sn tracks get-ids --platform=spotify --id=2l43JVVlZ267CY6CICYt7T",
+          .endpoint = endpoints::kTracksGetIds,
+          .flags = {Path("platform", ":type",
+                         "The platform a specific track id is from. Allowed values: "
+                         "'sonaris', 'isrc', 'amazon', 'beatport', 'deezer', 'genius', "
+                         "'itunes', 'shazam', 'spotify', 'soundcloud', 'tiktok', 'qq', "
+                         "'youtube', 'tivo'")
+                        .Required()
+                        .HelpIfEmpty(),
+                    Path("id", ":id",
+                         "The track id from a specific platform (e.g. Spotify track id for "
+                         "the 'spotify' platform/domain, Amazon Music track id for the "
+                         "'amazon' platform/domain, ...).")
+                        .Required()
+                        .HelpIfEmpty()},
+      },
+      {
+          .use = "metadata [flags]",
+          .short_help = "Lookup a specific track",
+          .long_help = DocSentence("#api-Track-GetTrackMetadata"),
+          .example = "  sn tracks metadata --id=12495631",
+          .endpoint = endpoints::kTracksMetadata,
+          .flags = {TrackId()},
+      },
+      {
+          .use = "milestones [flags]",
+          .short_help = "Get the milestones for a specific track.",
+          .long_help = DocSentence("#api-Track-getTrackMilestones"),
+          .example = "  sn tracks milestones --id=83623687\n"
+                     "  sn tracks milestones --id=22290726 --stars=4,5 "
+                     "--platforms=spotify,apple_music --grouped=true",
+          .endpoint = endpoints::kTracksMilestones,
+          .flags = Flags({{TrackId()},
+                          MilestoneOrdering(),
+                          {StandardLimit(), StandardOffset()},
+                          MilestoneFilters()}),
+      },
+      {
+          .use = "playlist-snapshot [flags]",
+          .short_help = "Get a playlist snapshot for a specific track.",
+          .long_help = DocSentence("#api-Track-GetTrackPlaylistsSnapshot"),
+          .example = "  sn tracks playlist-snapshot --id=22290726 --platform=spotify "
+                     "--date=2024-06-09",
+          .endpoint = endpoints::kTracksPlaylistSnapshot,
+          // platform and date are required, yet only an empty id shows help.
+          .flags = {TrackId(),
+                    Path("platform", ":platform",
+                         "Streaming platform. Allowed values: 'spotify', 'applemusic', "
+                         "'deezer', 'amazon', 'youtube'")
+                        .Required(),
+                    Query("date", "Snapshot date in ISO date format YYYY-MM-DD").Required(),
+                    StandardLimit(), StandardOffset()},
+      },
+      {
+          .use = "playlists [flags]",
+          .short_help = "Get the playlists for a specific track.",
+          .long_help = DocSentence("#api-Track-GetPlaylistsByTracks"),
+          .example = "  sn tracks playlists --id=15711334\n"
+                     "  sn tracks playlists --id=84275938 --platform=spotify --status=past\n"
+                     "  sn tracks playlists --id=90073499 --platform=spotify --status=past "
+                     "--since=2023-06-17 --until=2023-12-27 --limit=10 --indie=true "
+                     "--editorial=false --majorCurator=false",
+          .endpoint = endpoints::kTracksPlaylists,
+          .flags = Flags(
+              {{TrackId(),
+                Path("platform", ":platform",
+                     "Filter by streaming platform. Allowed values: 'spotify', "
+                     "'applemusic', 'deezer', 'amazon' (default: 'spotify')")
+                    .Default("spotify"),
+                Path("status", ":status", "Playlist status. Allowed values: 'current', 'past'")
+                    .Default("current"),
+                StandardSince(), StandardUntil(), StandardLimit().Default("10"),
+                StandardOffset().UsageSuffix("\n\n")},
+               PlaylistTypeFilters()}),
+      },
+      {
+          .use = "related [flags]",
+          .short_help = "Get the related tracks for a specific track.",
+          .long_help = DocSentence("#api-Track-getRelatedTracks"),
+          .example = "  sn tracks related --id=12495631",
+          .endpoint = endpoints::kTracksRelated,
+          .flags = {TrackId()},
+      },
+      {
+          .use = "stats [flags]",
+          .short_help = "Get various platform statistics for a specific track.",
+          .long_help = DocSentence("#api-Track-GetTrackPlatformStats"),
+          .example = "  sn tracks stats --id=12495631 --platform=sonaris --mode=most-history",
+          .endpoint = endpoints::kTracksStats,
+          .flags = {TrackId(),
+                    Path("platform", ":platform",
+                         "Platform/service of the data. Allowed values: 'sonaris', 'spotify', "
+                         "'youtube', 'shazam', 'tiktok', 'genius', 'soundcloud'")
+                        .Required()
+                        .HelpIfEmpty(),
+                    Path("mode", ":mode",
+                         "Defines the mode of the data when more than one option is "
+                         "available. Allowed values: 'highest-playcounts', 'most-history'")
+                        .Required()
+                        .HelpIfEmpty(),
+                    Query("type",
+                          "Type of statistic to return (applies only when platform=spotify or "
+                          "platform=sonaris). Allowed values when platform=spotify: "
+                          "'popularity', 'streams'. Allowed values when platform=sonaris: "
+                          "'score', 'rank'."),
+                    StandardSince(), StandardUntil(), StandardLatest(),
+                    Query("interpolated",
+                          "If true, returns interpolated data (aka approximated data) for "
+                          "missing data. Allowed values: 'true', 'false' (default: 'false')"),
+                    Query("isDomainId",
+                          "If true, the 'id' will be treated as a platform/domain id (e.g. "
+                          "Spotify track id). If false, the 'id' will be treated as a Sonaris "
+                          "track id. Allowed values: 'true', 'false' (default: 'false')")},
+      },
+      {
+          .use = "list",
+          .short_help = "Lookup a list of tracks based on various params.",
+          .long_help = DocSentence("#api-Track-TrackList"),
+          .example = "  sn tracks list --genres=462882,462884\n"
+                     "  sn tracks list --artists=1054,72449,2762",
+          .endpoint = endpoints::kTracksList,
+          .flags = TrackListFlags(),
+      },
+  };
+}
 
-LeafFlag TrackId() { return Path("id", ":id", "Sonaris track id").Required().HelpIfEmpty(); }
+}  // namespace
 
 GroupRecord TracksGroup() {
   return {
       .name = "tracks",
       .short_help = "Lookup information related to tracks",
-      .leaves = {
-          TracksCharts(),
-          {
-              .use = "get-ids [flags]",
-              .short_help = "Get linked track ids for the various music platforms (e.g. Spotify, "
-                            "Apple Music, Amazon Music, ...) for this track.",
-              .long_help = DocSentence("#api-Track-getTrackIDs"),
-              .example = "  sn tracks get-ids --platform=sonaris --id=22290726\n"
-                         "  sn tracks get-ids --platform=spotify --id=2l43JVVlZ267CY6CICYt7T",
-              .endpoint = endpoints::kTracksGetIds,
-              .flags = {Path("platform", ":type",
-                             "The platform a specific track id is from. Allowed values: "
-                             "'sonaris', 'isrc', 'amazon', 'beatport', 'deezer', 'genius', "
-                             "'itunes', 'shazam', 'spotify', 'soundcloud', 'tiktok', 'qq', "
-                             "'youtube', 'tivo'")
-                            .Required()
-                            .HelpIfEmpty(),
-                        Path("id", ":id",
-                             "The track id from a specific platform (e.g. Spotify track id for "
-                             "the 'spotify' platform/domain, Amazon Music track id for the "
-                             "'amazon' platform/domain, ...).")
-                            .Required()
-                            .HelpIfEmpty()},
-          },
-          {
-              .use = "metadata [flags]",
-              .short_help = "Lookup a specific track",
-              .long_help = DocSentence("#api-Track-GetTrackMetadata"),
-              .example = "  sn tracks metadata --id=12495631",
-              .endpoint = endpoints::kTracksMetadata,
-              .flags = {TrackId()},
-          },
-          {
-              .use = "milestones [flags]",
-              .short_help = "Get the milestones for a specific track.",
-              .long_help = DocSentence("#api-Track-getTrackMilestones"),
-              .example = "  sn tracks milestones --id=83623687\n"
-                         "  sn tracks milestones --id=22290726 --stars=4,5 "
-                         "--platforms=spotify,apple_music --grouped=true",
-              .endpoint = endpoints::kTracksMilestones,
-              .flags = Flags({{TrackId()},
-                              MilestoneOrdering(),
-                              {StandardLimit(), StandardOffset()},
-                              MilestoneFilters()}),
-          },
-          {
-              .use = "playlist-snapshot [flags]",
-              .short_help = "Get a playlist snapshot for a specific track.",
-              .long_help = DocSentence("#api-Track-GetTrackPlaylistsSnapshot"),
-              .example = "  sn tracks playlist-snapshot --id=22290726 --platform=spotify "
-                         "--date=2024-06-09",
-              .endpoint = endpoints::kTracksPlaylistSnapshot,
-              // platform and date are required, yet only an empty id shows help.
-              .flags = {TrackId(),
-                        Path("platform", ":platform",
-                             "Streaming platform. Allowed values: 'spotify', 'applemusic', "
-                             "'deezer', 'amazon', 'youtube'")
-                            .Required(),
-                        Query("date", "Snapshot date in ISO date format YYYY-MM-DD").Required(),
-                        StandardLimit(), StandardOffset()},
-          },
-          {
-              .use = "playlists [flags]",
-              .short_help = "Get the playlists for a specific track.",
-              .long_help = DocSentence("#api-Track-GetPlaylistsByTracks"),
-              .example = "  sn tracks playlists --id=15711334\n"
-                         "  sn tracks playlists --id=84275938 --platform=spotify --status=past\n"
-                         "  sn tracks playlists --id=90073499 --platform=spotify --status=past "
-                         "--since=2023-06-17 --until=2023-12-27 --limit=10 --indie=true "
-                         "--editorial=false --majorCurator=false",
-              .endpoint = endpoints::kTracksPlaylists,
-              .flags = Flags(
-                  {{TrackId(),
-                    Path("platform", ":platform",
-                         "Filter by streaming platform. Allowed values: 'spotify', "
-                         "'applemusic', 'deezer', 'amazon' (default: 'spotify')")
-                        .Default("spotify"),
-                    Path("status", ":status", "Playlist status. Allowed values: 'current', 'past'")
-                        .Default("current"),
-                    StandardSince(), StandardUntil(), StandardLimit().Default("10"),
-                    StandardOffset().UsageSuffix("\n\n")},
-                   PlaylistTypeFilters()}),
-          },
-          {
-              .use = "related [flags]",
-              .short_help = "Get the related tracks for a specific track.",
-              .long_help = DocSentence("#api-Track-getRelatedTracks"),
-              .example = "  sn tracks related --id=12495631",
-              .endpoint = endpoints::kTracksRelated,
-              .flags = {TrackId()},
-          },
-          {
-              .use = "stats [flags]",
-              .short_help = "Get various platform statistics for a specific track.",
-              .long_help = DocSentence("#api-Track-GetTrackPlatformStats"),
-              .example = "  sn tracks stats --id=12495631 --platform=sonaris --mode=most-history",
-              .endpoint = endpoints::kTracksStats,
-              .flags = {TrackId(),
-                        Path("platform", ":platform",
-                             "Platform/service of the data. Allowed values: 'sonaris', 'spotify', "
-                             "'youtube', 'shazam', 'tiktok', 'genius', 'soundcloud'")
-                            .Required()
-                            .HelpIfEmpty(),
-                        Path("mode", ":mode",
-                             "Defines the mode of the data when more than one option is "
-                             "available. Allowed values: 'highest-playcounts', 'most-history'")
-                            .Required()
-                            .HelpIfEmpty(),
-                        Query("type",
-                              "Type of statistic to return (applies only when platform=spotify or "
-                              "platform=sonaris). Allowed values when platform=spotify: "
-                              "'popularity', 'streams'. Allowed values when platform=sonaris: "
-                              "'score', 'rank'."),
-                        StandardSince(), StandardUntil(), StandardLatest(),
-                        Query("interpolated",
-                              "If true, returns interpolated data (aka approximated data) for "
-                              "missing data. Allowed values: 'true', 'false' (default: 'false')"),
-                        Query("isDomainId",
-                              "If true, the 'id' will be treated as a platform/domain id (e.g. "
-                              "Spotify track id). If false, the 'id' will be treated as a Sonaris "
-                              "track id. Allowed values: 'true', 'false' (default: 'false')")},
-          },
-          {
-              .use = "list",
-              .short_help = "Lookup a list of tracks based on various params.",
-              .long_help = DocSentence("#api-Track-TrackList"),
-              .example = "  sn tracks list --genres=462882,462884\n"
-                         "  sn tracks list --artists=1054,72449,2762",
-              .endpoint = endpoints::kTracksList,
-              .flags = TrackListFlags(),
-          },
-      }};
+      .leaves = TracksLeaves,
+  };
 }
 
 }  // namespace sn
