@@ -171,6 +171,9 @@ TEST(JsonPrinter, RepeatedNamePrintsOnceWhereFirstSeenWithItsLastValue) {
                 (i < 39 ? ",\n" : "\n");
   }
   EXPECT_EQ(Plain(many + R"("k7":99})"), expected + "}\n");
+  // Distinct names with the same top bits of their hashes (as the checker
+  // hashes them) are told apart in full.
+  EXPECT_EQ(Plain(R"({"k570":1,"k1155":2})"), "{\n  \"k570\": 1,\n  \"k1155\": 2\n}\n");
 }
 
 TEST(JsonPrinter, ColourWrapsEachPieceInItsCode) {

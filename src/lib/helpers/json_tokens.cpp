@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <deque>
@@ -42,6 +43,26 @@ std::uint64_t NameHash(std::string_view name) {
   }
   return (head * kMix) ^ std::rotl(tail * kMix, 29) ^ (name.size() * 0xBF58476D1CE4E5B9ULL);
 }
+
+// A Bloom filter of one object's names (two bits of 256 per name, from the
+// top of its hash): an object whose names are all distinct, as nearly all
+// are, is mostly known for one without comparing every pair of its names.
+class NameFilter {
+ public:
+  // Adds a name; returns whether it may have been added before.
+  bool Add(std::uint64_t hash) {
+    const unsigned first = hash >> 56, second = (hash >> 48) & 0xFF;
+    const bool seen = Has(first) && Has(second);
+    Set(first);
+    Set(second);
+    return seen;
+  }
+
+ private:
+  bool Has(unsigned bit) const { return (words_[bit / 64] >> (bit % 64)) & 1; }
+  void Set(unsigned bit) { words_[bit / 64] |= std::uint64_t{1} << (bit % 64); }
+  std::array<std::uint64_t, 4> words_{};
+};
 
 // Finds, in document order, the bytes that keep a string from being written
 // as it stands: a backslash (an escape), DEL, and the lead byte of a C1
@@ -152,6 +173,8 @@ class Checker {
     std::size_t token;
     std::size_t first_name;     // in names_
     std::size_t first_decoded;  // in decoded_
+    NameFilter names = {};
+    bool may_repeat = false;  // a name's filter bits were all set before it
   };
   struct Name {
     std::uint64_t hash;
@@ -177,7 +200,10 @@ class Checker {
       decoded.append(8, '\0');  // read by NameHash, outside the name
       text = std::string_view(decoded).substr(0, size);
     }
-    names_.push_back({NameHash(text), text, static_cast<std::uint32_t>(i)});
+    const std::uint64_t hash = NameHash(text);
+    Open& object = open_.back();
+    if (object.names.Add(hash)) object.may_repeat = true;
+    names_.push_back({hash, text, static_cast<std::uint32_t>(i)});
     i += 2;
     return simdjson::SUCCESS;
   }
@@ -238,7 +264,7 @@ class Checker {
     const Open& open = open_.back();
     if (open.object) {
       const std::span<const Name> names = std::span(names_).subspan(open.first_name);
-      if (RepeatsName(names)) Plan(open.token, end, names);
+      if (open.may_repeat && RepeatsName(names)) Plan(open.token, end, names);
       names_.resize(open.first_name);
       decoded_.resize(open.first_decoded);
     }
