@@ -178,6 +178,10 @@ struct CurlTransport::Session {
     api.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // every coding this libcurl decodes
     api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     api.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    // Each read of the answer costs a poll and a recv, dear in a virtual
+    // machine: receiving 13 MB took about 14 ms of CPU with libcurl's 16 KB
+    // reads and about 9.5 ms with these.
+    api.easy_setopt(curl, CURLOPT_BUFFERSIZE, 128L * 1024);
     api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // Custom headers such as Authorization are dropped by libcurl when a redirect
     // leaves the first scheme, host and port; CURLOPT_UNRESTRICTED_AUTH stays off.
