@@ -179,11 +179,11 @@ class Printer {
                           (text.front() < '0' || text.front() > '9');  // true, false, null
     if ((verbatim || tokens_.Verbatim(token)) && text.size() <= kShortScalar) {
       sink_.Reserve(kPiece + text.size());
-      Open(Colour(text.front()));
+      OpenScalar(text.front());
       sink_.AppendPadded(text);
     } else {
       sink_.Reserve(kPiece);
-      Open(Colour(text.front()));
+      OpenScalar(text.front());
       Escaped(token, text);
       sink_.Reserve(kPiece);
     }
@@ -229,6 +229,9 @@ class Printer {
 
   void Open(std::string_view colour) {
     if (color_) sink_.Append(colour);
+  }
+  void OpenScalar(char first) {
+    if (color_) sink_.Append(Colour(first));
   }
   void Close() {
     if (color_) sink_.Append(kReset);
