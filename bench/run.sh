@@ -83,7 +83,11 @@ make_home() {  # name retries_max
 
 access_token() { curl -s -X POST -d '{"refreshtoken":"sandbox-refresh-token"}' "$origin/api/token" | jq -r .token; }
 
-# Times name/command pairs with hyperfine, into a JSON file read by the report below.
+# Times name/command pairs with hyperfine, into a JSON file read by the report below. The
+# commands take turns, in five rounds of a fifth of the runs each: this host's speed moves by
+# a third from one minute to the next, and a ratio of two commands timed minutes apart
+# measured that as much as the commands.
+rounds=5
 measure() {  # json-file [hyperfine options] -- name command ...
   local json=$1
   shift
@@ -92,12 +96,23 @@ measure() {  # json-file [hyperfine options] -- name command ...
   shift
   local commands=()
   while [ $# -gt 0 ]; do commands+=(-n "$1" "$2"); shift 2; done
-  # hyperfine's warnings about outliers would bury the report; they are kept for a failure.
-  if ! hyperfine --style none --warmup 2 --runs "$runs" "${options[@]}" --export-json "$json" "${commands[@]}" \
-    >/dev/null 2>"$work/hyperfine.err"; then
-    cat "$work/hyperfine.err" >&2
-    exit 1
-  fi
+  local per_round=$(((runs + rounds - 1) / rounds)) parts=()
+  for round in $(seq "$rounds"); do
+    # hyperfine's warnings about outliers would bury the report; they are kept for a failure.
+    if ! hyperfine --style none --warmup 1 --runs "$per_round" "${options[@]}" \
+      --export-json "$json.$round" "${commands[@]}" >/dev/null 2>"$work/hyperfine.err"; then
+      cat "$work/hyperfine.err" >&2
+      exit 1
+    fi
+    parts+=("$json.$round")
+  done
+  # One result per command, over all rounds: the median of every run, the mean CPU times.
+  jq -s '{results: [range(0; .[0].results | length) as $i | [.[].results[$i]]
+    | {command: .[0].command, times: (map(.times) | add),
+       user: (map(.user) | add / length), system: (map(.system) | add / length)}
+    | .median = (.times | sort | if length % 2 == 1 then .[length / 2 | floor]
+                                 else (.[length / 2 - 1] + .[length / 2]) / 2 end)]}' \
+    "${parts[@]}" >"$json"
 }
 
 # Median peak resident memory in KiB (GNU time's %M) of five runs of a shell command that
