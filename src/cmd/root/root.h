@@ -18,8 +18,8 @@ struct Terminal {
   std::ostream& err;
 };
 
-// The command groups with the records of their leaves (search, a leaf below
-// the root, is SearchCommand()).
+// The command groups, each with the function that makes the records of its
+// leaves (search, a leaf below the root, is SearchCommand()).
 std::vector<GroupRecord> CommandGroups();
 
 // Which groups get their leaf commands, by the group's name.
