@@ -20,8 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Library dependencies as dpkg-shlibdeps reads them off the binary, so the
 # package asks for exactly the libraries (and versions) it was linked with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcurl is the one library sn opens at run time (dlopen of libcurl.so.4 on the
-# first request), so dpkg-shlibdeps cannot see it; its package is named here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85)")
+# libcurl is the one library sn opens at run time (dlopen of the GnuTLS build,
+# libcurl-gnutls.so.4, on the first request), so dpkg-shlibdeps cannot see it;
+# its package is named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl3-gnutls (>= 7.85)")
 
 include(CPack)

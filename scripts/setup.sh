@@ -3,7 +3,9 @@
 # Quiet and without network access when everything is already present.
 set -eu
 
-packages="g++ cmake ninja-build pkg-config libcurl4-openssl-dev libsimdjson-dev \
+# libcurl's headers are the same for each of its TLS builds; sn opens the GnuTLS
+# one (libcurl3-gnutls) at run time.
+packages="g++ cmake ninja-build pkg-config libcurl4-openssl-dev libcurl3-gnutls libsimdjson-dev \
 libyaml-cpp-dev libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev zlib1g-dev \
 python3 curl jq clang libclang-rt-14-dev dpkg-dev file groff-base man-db \
 zsh fish"
