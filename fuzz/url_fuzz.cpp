@@ -74,38 +74,20 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 // Fills a template of the table with values for all its placeholders.
 void CheckPath(Input& input) {
-  const auto& table = sn::EndpointPaths();
-  auto entry = table.begin();
-  std::advance(entry, input.Byte() % table.size());
-  const std::string_view path_template = entry->second;
+  const sn::Endpoint& endpoint = sn::EndpointPaths[input.Byte() % sn::EndpointPaths.size()];
+  const std::string_view path_template = endpoint.path;
 
   const auto segments = Split(path_template, '/');
-  std::vector<std::string> names, values;
+  sn::PathValues placeholders;
+  std::vector<std::string> values;
   for (const std::string_view segment : segments) {
     if (segment.starts_with(':')) {
-      names.emplace_back(segment);
       values.push_back(input.Text());
+      placeholders.emplace_back(segment, values.back());
     }
   }
-  if (names.empty()) return;
-  // Up to three placeholders, the most a template has.
-  const auto value = [&](std::size_t i) {
-    return std::pair<std::string_view, std::string_view>(names[i], values[i]);
-  };
-  std::string path;
-  switch (names.size()) {
-    case 1:
-      path = sn::FillPath(path_template, {value(0)});
-      break;
-    case 2:
-      path = sn::FillPath(path_template, {value(0), value(1)});
-      break;
-    case 3:
-      path = sn::FillPath(path_template, {value(0), value(1), value(2)});
-      break;
-    default:
-      return;
-  }
+  if (placeholders.empty()) return;
+  const std::string path = sn::FillPath(path_template, placeholders);
   const auto filled = Split(path, '/');
   if (filled.size() != segments.size()) std::abort();
   std::size_t next = 0;
