@@ -73,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const sn::Status written = store.SetAndSave("access_token", value);
   if (!written.ok()) {
-    if (sn::IsUtf8(value)) Fail("write failed", written.error().message);
+    if (sn::IsUtf8(value) && !sn::HoldsNonCharacter(value)) {
+      Fail("write failed", written.error().message);
+    }
     if (ReadFile(path) != content) Fail("a failed write changed the file", content);
     return 0;
   }

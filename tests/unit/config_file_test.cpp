@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Rewritten, these came back with U+FFFD or a mangled byte in place of the original.
         RefusedCase{"InvalidUtf8", "refresh_token: abc\nnote: caf\xe9\n",
                     "the file is not UTF-8 text"},
+        RefusedCase{"NonCharacter", "refresh_token: abc\nnote: a\uFFFFb\n",
+                    "the file holds U+FFFE or U+FFFF, which YAML forbids"},
         RefusedCase{"NulByte", std::string("refresh_token: abc\nret\0ries: 1\n", 31),
                     "the file holds control characters"},
         RefusedCase{"Escape", "refresh_token: abc\nnote: \x1b[2J\n",

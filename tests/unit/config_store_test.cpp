@@ -150,14 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"DeleteAndNonAscii", "\u00e9\x7f"}, ValueCase{"Long", std::string(5000, 'x')}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(ConfigStoreTest, AValueThatIsNotUtf8IsNotWrittenAtAll) {
+// yaml-cpp would write these back as other text (U+FFFD).
+TEST_F(ConfigStoreTest, AValueYamlCannotHoldIsNotWrittenAtAll) {
   const std::string old = "refresh_token: abc\n";
   WriteFile(old);
-  ConfigStore store = Loaded();
-  const Status written = store.SetAndSave("access_token", "caf\xe9");
-  ASSERT_FALSE(written.ok());
-  EXPECT_EQ(written.error().message, "the value of access_token is not UTF-8 text");
-  EXPECT_EQ(ReadFile(), old);
+  for (const auto& [value, message] : {
+           std::pair{"caf\xe9", "the value of access_token is not UTF-8 text"},
+           std::pair{"a\uFFFEb",
+                     "the value of access_token holds U+FFFE or U+FFFF, which YAML forbids"},
+           std::pair{"t: \uFFFF",
+                     "the value of access_token holds U+FFFE or U+FFFF, which YAML forbids"},
+       }) {
+    ConfigStore store = Loaded();
+    const Status written = store.SetAndSave("access_token", value);
+    ASSERT_FALSE(written.ok()) << value;
+    EXPECT_EQ(written.error().message, message);
+    EXPECT_EQ(ReadFile(), old);
+  }
 }
 
 // What YAML tells apart must stay apart: a text "23" is no number 23.

@@ -84,9 +84,13 @@ std::vector<std::pair<std::string, std::string>> ConfigStore::Settings() const {
 }
 
 Result<std::string> ConfigStore::Render(const FileSettings& file) const {
-  // YAML has no way to write other bytes, and a file holding them is refused.
+  // YAML has no way to write other bytes or U+FFFE and U+FFFF, and a file
+  // holding them is refused.
   for (const auto& [key, value] : overrides_) {
     if (!IsUtf8(value)) return Error{"the value of " + key + " is not UTF-8 text"};
+    if (HoldsNonCharacter(value)) {
+      return Error{"the value of " + key + " holds U+FFFE or U+FFFF, which YAML forbids"};
+    }
   }
   YAML::Emitter out;
   WriteTwice(file.document(), out, [&](YamlWriter& writer) {

@@ -16,11 +16,17 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+bool HoldsNonCharacter(std::string_view text) {
+  return text.find("\uFFFE") != std::string_view::npos ||
+         text.find("\uFFFF") != std::string_view::npos;
+}
+
 Status CheckConfigText(std::string_view text) {
   // YAML is printable Unicode text. yaml-cpp reads other bytes leniently but
   // writes them back changed (U+FFFD, mangled control characters), which
   // would silently alter the keys and values a rewrite is meant to keep.
   if (!IsUtf8(text)) return Error{"the file is not UTF-8 text"};
+  if (HoldsNonCharacter(text)) return Error{"the file holds U+FFFE or U+FFFF, which YAML forbids"};
   // A carriage return counts only as part of a CR LF line end: yaml-cpp reads
   // a lone one as text, and writes it back where it breaks the line.
   for (std::size_t i = 0; i < text.size(); ++i) {

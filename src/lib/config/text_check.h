@@ -15,8 +15,12 @@ inline constexpr int kMaxFlowDepth = 64;
 // Whether text is well-formed UTF-8, the only text a YAML file can hold.
 bool IsUtf8(std::string_view text);
 
+// Whether text holds U+FFFE or U+FFFF, which YAML does not allow and yaml-cpp
+// reads and writes as U+FFFD.
+bool HoldsNonCharacter(std::string_view text);
+
 // Refuses text that a rewrite could not give back unchanged (bytes that are
-// not UTF-8, control characters) and text that cannot be a settings file
+// not UTF-8, control characters, U+FFFE and U+FFFF) and text that cannot be a settings file
 // (flow collections nested past kMaxFlowDepth), in one pass over the text.
 [[nodiscard]] Status CheckConfigText(std::string_view text);
 
