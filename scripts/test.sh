@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets up, builds and runs the whole test suite with GCC, then again with clang
-# and AddressSanitizer and UndefinedBehaviorSanitizer. SN_WERROR=ON (as CI sets
-# it) makes every warning an error in both builds.
+# and AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target over
+# its seed inputs. SN_WERROR=ON (as CI sets it) makes every warning an error in
+# both test builds.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -40,3 +41,14 @@ cat "$log"
 
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+
+# The fuzz targets are built and run once over their seed inputs, so that none
+# falls behind the code it drives; fuzz/run.sh fuzzes them for longer by hand.
+CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_UNITY_BUILD=ON >/dev/null
+cmake --build build-fuzz --parallel "$jobs"
+for seeds in fuzz/corpus/*/; do
+  target=$(basename "$seeds")
+  "build-fuzz/$target" -runs=0 -detect_leaks=0 "$seeds" >"build-fuzz/$target.seeds.log" 2>&1 ||
+    { cat "build-fuzz/$target.seeds.log"; exit 1; }
+  echo "$target: $(ls "$seeds" | wc -l) seed inputs pass"
+done
