@@ -24,6 +24,8 @@ struct Streams {
   // Makes the user's own words safe to echo in an error message (a mistyped
   // command or flag may hold escape sequences); shown as typed when empty.
   std::function<std::string(std::string_view)> shown = {};
+
+  std::string Shown(std::string_view text) const { return shown ? shown(text) : std::string(text); }
 };
 
 // What a handler or hook asks the framework to do next.

@@ -16,16 +16,15 @@ Outcome ShowHelp(const Chain& chain, Streams streams) {
 }
 
 Outcome ReportWithUsage(const Chain& chain, const std::string& message, Streams streams) {
-  streams.err << "Error: " << (streams.shown ? streams.shown(message) : message) << "\n"
-              << UsageText(chain) << "\n";
+  streams.err << "Error: " << streams.Shown(message) << "\n" << UsageText(chain) << "\n";
   streams.err.flush();
   return Outcome::Done(1);
 }
 
 // The root only dispatches: a word it does not know is a mistyped command.
 Outcome ReportUnknownCommand(const Chain& chain, const std::string& word, Streams streams) {
-  const std::string typed = streams.shown ? streams.shown(word) : word;
-  std::string message = "unknown command \"" + typed + "\" for \"" + chain.Path() + "\"";
+  std::string message =
+      "unknown command \"" + streams.Shown(word) + "\" for \"" + chain.Path() + "\"";
   const std::vector<std::string> suggestions = SuggestCommands(chain.command(), word);
   if (!suggestions.empty()) {
     message += "\n\nDid you mean this?\n";

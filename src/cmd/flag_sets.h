@@ -42,6 +42,6 @@ struct GroupRecord {
 // The group's command: shows its help when run without arguments, and does
 // nothing with a word that names no command. Without its leaves it still has
 // all that the root's help, suggestions and completion of group names read.
-cli::Command NewGroupCommand(GroupRecord group, const CallSender& send, bool with_leaves = true);
+cli::Command NewGroupCommand(GroupRecord group, const CallSender& send, bool with_leaves);
 
 }  // namespace sn
