@@ -10,7 +10,7 @@
 //       holding its share of track objects and two members named alike
 //       (--repeat) or not (--distinct)
 //
-// Built by bench/run.sh from the printer's sources alone (src/lib/helpers/json_*.cpp and
+// Built by bench/run.sh from the printer's sources alone (src/lib/json/*.cpp and
 // src/lib/text/*.cpp, with -lsimdjson), so it needs nothing else of sn to compile.
 #include <sys/resource.h>
 
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/helpers/json_printer.h"
+#include "lib/json/printer.h"
 
 namespace {
 

@@ -154,8 +154,8 @@ unset NO_COLOR
 g++ -O2 -o "$work/pty_run" bench/pty_run.cpp -lutil
 pty_run="$work/pty_run"
 # The printer alone, for its own cost and for documents the sandbox does not serve.
-g++ -std=c++20 -O2 -Isrc -o "$work/json_print" bench/json_print.cpp src/lib/helpers/json_printer.cpp \
-  src/lib/helpers/json_text.cpp src/lib/helpers/json_tokens.cpp src/lib/io/page_advice.cpp src/lib/text/*.cpp -lsimdjson
+g++ -std=c++20 -O2 -Isrc -o "$work/json_print" bench/json_print.cpp src/lib/json/*.cpp \
+  src/lib/io/page_advice.cpp src/lib/text/*.cpp -lsimdjson
 json_print="$work/json_print"
 printer_cpu_ms() { "$json_print" "$@" --runs "$runs" 2>&1 >/dev/null | awk '/^cpu_ms/ { print $2 }'; }
 

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "json_check.h"
-#include "lib/helpers/json_printer.h"
-#include "lib/helpers/json_tokens.h"
+#include "lib/json/printer.h"
+#include "lib/json/tokens.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lib/helpers/dates.h"
+#include "cmd/tracks/dates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lib/helpers/json_printer.h"
+#include "lib/json/printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lib/helpers/truncate.h"
+#include "lib/text/truncate.h"
 
 #include <gtest/gtest.h>
 

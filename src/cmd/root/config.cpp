@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/helpers/truncate.h"
+#include "lib/text/truncate.h"
 #include "lib/sonaris/settings.h"
 #include "lib/text/terminal.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "cli/markdown.h"
-#include "lib/helpers/autolink.h"
+#include "cmd/root/autolink.h"
 
 namespace sn {
 namespace {

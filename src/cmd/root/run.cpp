@@ -2,8 +2,8 @@
 
 #include "cmd/root/config.h"
 #include "cmd/root/log.h"
-#include "lib/helpers/json_printer.h"
-#include "lib/helpers/truncate.h"
+#include "lib/json/printer.h"
+#include "lib/text/truncate.h"
 #include "lib/sonaris/api_host.h"
 #include "lib/sonaris/client.h"
 #include "lib/sonaris/http.h"

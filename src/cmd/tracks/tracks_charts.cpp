@@ -1,7 +1,7 @@
 #include <chrono>
 
 #include "cmd/tracks/tracks.h"
-#include "lib/helpers/dates.h"
+#include "cmd/tracks/dates.h"
 
 namespace sn {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "lib/config/yaml_document.h"
-#include "lib/result.h"
+#include "base/result.h"
 
 namespace sn {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lib/config/file_settings.h"
-#include "lib/result.h"
+#include "base/result.h"
 
 namespace sn {
 

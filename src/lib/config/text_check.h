@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "lib/result.h"
+#include "base/result.h"
 
 namespace sn {
 

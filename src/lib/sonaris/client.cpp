@@ -4,7 +4,7 @@
 #include <string_view>
 #include <thread>
 
-#include "lib/helpers/json_printer.h"
+#include "lib/json/printer.h"
 #include "lib/sonaris/retry_after.h"
 #include "lib/sonaris/token.h"
 #include "lib/text/terminal.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "lib/result.h"
+#include "base/result.h"
 #include "lib/sonaris/context.h"
 #include "lib/sonaris/query.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/result.h"
+#include "base/result.h"
 #include "lib/sonaris/http.h"
 #include "lib/sonaris/settings.h"
 

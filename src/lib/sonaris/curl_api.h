@@ -7,7 +7,7 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
-#include "lib/result.h"
+#include "base/result.h"
 
 namespace sn {
 

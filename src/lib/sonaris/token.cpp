@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "lib/helpers/truncate.h"
+#include "lib/text/truncate.h"
 #include "lib/sonaris/endpoints.h"
 #include "lib/text/escape.h"
 #include "lib/text/terminal.h"

@@ -1,4 +1,4 @@
-#include "lib/helpers/autolink.h"
+#include "cmd/root/autolink.h"
 
 namespace sn {
 namespace {

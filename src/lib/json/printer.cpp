@@ -1,4 +1,4 @@
-#include "lib/helpers/json_printer.h"
+#include "lib/json/printer.h"
 
 #include <simdjson.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "lib/helpers/json_text.h"
-#include "lib/helpers/json_tokens.h"
+#include "lib/json/text.h"
+#include "lib/json/tokens.h"
 #include "lib/text/utf8.h"
 
 namespace sn {

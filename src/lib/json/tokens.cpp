@@ -1,4 +1,4 @@
-#include "lib/helpers/json_tokens.h"
+#include "lib/json/tokens.h"
 
 #include <simdjson.h>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <deque>
 #include <string>
 
-#include "lib/helpers/json_text.h"
+#include "lib/json/text.h"
 #include "lib/io/page_advice.h"
 
 // The token reader works on simdjson's internal stage-1 interface (a

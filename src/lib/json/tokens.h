@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/helpers/json_printer.h"
+#include "lib/json/printer.h"
 
 namespace simdjson::internal {
 class dom_parser_implementation;

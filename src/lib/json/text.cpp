@@ -1,4 +1,4 @@
-#include "lib/helpers/json_text.h"
+#include "lib/json/text.h"
 
 #include <algorithm>
 #include <bit>
