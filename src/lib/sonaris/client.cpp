@@ -153,11 +153,11 @@ Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& 
 
   const bool failed = response->status != 200;
   std::string failure = failed ? failureLines(run, *response, retries) + "\n" : "";
-  if (response->body_error) {
-    return Error{failure + "Error reading response body: " + *response->body_error};
+  if (!response->body) {
+    return Error{failure + "Error reading response body: " + response->body.error().message};
   }
   if (ctx.debug && ctx.verbose) printHeaders(ctx, *response);
-  Status printed = printAnswer(ctx, response->body);
+  Status printed = printAnswer(ctx, *response->body);
   if (!failed) return printed;
   if (!printed) failure += printed.error().message;
   if (failure.ends_with('\n')) failure.pop_back();
