@@ -57,13 +57,16 @@ int Print(const char* path, bool color, int runs) {
     json = document;
     const double cpu_start = CpuSeconds();
     const auto wall_start = std::chrono::steady_clock::now();
-    const sn::PrintResult result =
-        sn::WriteJson(json, std::cout, sn::JsonTopLevel::kAnyValue, color);
+    const sn::Status printed = [&]() -> sn::Status {
+      const sn::Result<sn::JsonDocument> document = sn::ReadJson(json, sn::JsonTopLevel::kAnyValue);
+      if (!document) return document.error();
+      return sn::WriteJson(*document, std::cout, color);
+    }();
     cpu.push_back((CpuSeconds() - cpu_start) * 1e3);
     const auto elapsed = std::chrono::steady_clock::now() - wall_start;
     wall.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
-    if (!result) {
-      std::fprintf(stderr, "json_print: %s\n", result.message().c_str());
+    if (!printed) {
+      std::fprintf(stderr, "json_print: %s\n", printed.error().message.c_str());
       return 1;
     }
   }

@@ -24,13 +24,14 @@ struct Printed {
 };
 
 Printed Print(std::string input, sn::JsonTopLevel accept, bool color) {
+  const sn::Result<sn::JsonDocument> document = sn::ReadJson(input, accept);
+  if (!document) {
+    if (document.error().message.empty()) std::abort();  // an error comes with its message
+    return {};
+  }
   std::ostringstream out;
-  const sn::PrintResult result = sn::WriteJson(input, out, accept, color);
-  Printed printed{result.ok(), out.str()};
-  if (result.kind() == sn::PrintResult::Kind::kWriteFailed) std::abort();  // a string stream
-  if (!printed.ok && result.message().empty()) std::abort();  // an error comes with its message
-  if (!printed.ok && !printed.text.empty()) std::abort();     // and nothing printed
-  return printed;
+  if (!sn::WriteJson(*document, out, color)) std::abort();  // a string stream
+  return {true, out.str()};
 }
 
 // Colour is "ESC [ digits m" around pieces, and nothing else differs.

@@ -10,8 +10,9 @@
 namespace sn {
 
 struct Error {
-  std::string message;  // empty: already reported, only the status is left
-  int status = 1;       // the exit status when the failure ends the run
+  std::string message;   // empty: already reported, only the status is left
+  int status = 1;        // the exit status when the failure ends the run
+  int error_number = 0;  // the errno of the failed system call behind it, if any
 };
 
 template <class T>

@@ -100,8 +100,8 @@ TEST_P(UnreadableTest, NothingIsPrintedAndTheStatusIsKept) {
 }
 
 HttpResponse Unreadable(long status) {
-  HttpResponse answer = Answer(status, "{\"ok\":");
-  answer.body_error = "transfer closed";
+  HttpResponse answer = Answer(status);
+  answer.body = Error{"transfer closed"};
   return answer;
 }
 

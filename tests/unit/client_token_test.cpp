@@ -182,8 +182,8 @@ TEST_P(FailureTest, EndsTheRunWithNothingPrinted) {
 }
 
 HttpResponse CutShort() {
-  HttpResponse answer = Answer(200, "");
-  answer.body_error = "transfer closed";
+  HttpResponse answer = Answer(200);
+  answer.body = Error{"transfer closed"};
   return answer;
 }
 

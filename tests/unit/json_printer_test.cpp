@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,17 +17,32 @@
 namespace sn {
 namespace {
 
+// How a print ended: which of its two steps failed, if one did.
+enum class Ended { kPrinted, kUndecodable, kWriteFailed };
+
 struct Printed {
-  PrintResult::Kind kind;
-  std::string text;     // what was written
-  std::string message;  // the decoder's message when undecodable
-  bool ok() const { return kind == PrintResult::Kind::kPrinted; }
+  Ended ended = Ended::kPrinted;
+  std::string message;    // the decoder's, or the failed write's
+  int error_number = 0;   // of the failed write
+  std::string text = {};  // what was written, to a string stream
+  bool ok() const { return ended == Ended::kPrinted; }
 };
+
+// Reads json and writes it to out, as the client prints an answer.
+Printed PrintTo(std::ostream& out, std::string json, bool color = false,
+                JsonTopLevel accept = JsonTopLevel::kAnyValue) {
+  const Result<JsonDocument> document = ReadJson(json, accept);
+  if (!document) return {Ended::kUndecodable, document.error().message};
+  const Status written = WriteJson(*document, out, color);
+  if (!written) return {Ended::kWriteFailed, written.error().message, written.error().error_number};
+  return {};
+}
 
 Printed Print(std::string json, bool color = false, JsonTopLevel accept = JsonTopLevel::kAnyValue) {
   std::ostringstream out;
-  const PrintResult result = WriteJson(json, out, accept, color);
-  return {result.kind(), out.str(), result.message()};
+  Printed printed = PrintTo(out, std::move(json), color, accept);
+  printed.text = out.str();
+  return printed;
 }
 
 // The printed text of a document that must print.
@@ -230,7 +246,7 @@ TEST(JsonPrinter, BrokenDocumentsPrintNothing) {
   };
   for (const std::string& json : broken) {
     const Printed printed = Print(json);
-    EXPECT_EQ(printed.kind, PrintResult::Kind::kUndecodable) << json;
+    EXPECT_EQ(printed.ended, Ended::kUndecodable) << json;
     EXPECT_EQ(printed.text, "") << json;
     EXPECT_NE(printed.message, "") << json;
   }
@@ -242,7 +258,7 @@ TEST(JsonPrinter, AnAnswerMustBeAnObjectOrNull) {
   EXPECT_EQ(Print(R"({"a":1})", false, JsonTopLevel::kObjectOrNull).text, "{\n  \"a\": 1\n}\n");
   for (const std::string json : {"[1]", "\"text\"", "12", "true", "[", ""}) {
     const Printed printed = Print(json, false, JsonTopLevel::kObjectOrNull);
-    EXPECT_EQ(printed.kind, PrintResult::Kind::kUndecodable) << json;
+    EXPECT_EQ(printed.ended, Ended::kUndecodable) << json;
     EXPECT_EQ(printed.text, "") << json;
   }
   EXPECT_EQ(Print("[1]", false, JsonTopLevel::kObjectOrNull).message,
@@ -251,23 +267,23 @@ TEST(JsonPrinter, AnAnswerMustBeAnObjectOrNull) {
             "JSON document ended early in the middle of an object or array.");
 }
 
-TEST(JsonPrinter, PublicPrintersColourAsTheProgramDecided) {
-  const bool color = ColorEnabled();
-  std::string list = "[1]";
-  std::ostringstream out;
-  const PrintResult refused = PrintJsonObject(list, out);
-  EXPECT_EQ(refused.kind(), PrintResult::Kind::kUndecodable);
-  EXPECT_EQ(refused.message(), "The JSON element does not have the requested type.");
-  EXPECT_EQ(out.str(), "");
-
+// The text is padded in place while a document reads it, and only then.
+TEST(JsonPrinter, TheTextIsGivenBackAsItWasOnceTheDocumentGoes) {
   std::string answer = R"({"id":7234567890123456789})";
-  EXPECT_TRUE(PrintJsonObject(answer, out));
-  EXPECT_EQ(out.str(), Print(answer, color).text);
-  EXPECT_EQ(answer, R"({"id":7234567890123456789})");  // unchanged, only padded
+  {
+    const Result<JsonDocument> document = ReadJson(answer, JsonTopLevel::kObjectOrNull);
+    ASSERT_TRUE(document);
+    std::ostringstream out;
+    EXPECT_TRUE(WriteJson(*document, out, false));
+    EXPECT_EQ(out.str(), "{\n  \"id\": 7234567890123456789\n}\n");
+  }
+  EXPECT_EQ(answer, R"({"id":7234567890123456789})");
 
-  std::ostringstream any;
-  EXPECT_TRUE(PrintJson(list, any));
-  EXPECT_EQ(any.str(), Print(list, color).text);
+  std::string list = "[1]";
+  const Result<JsonDocument> refused = ReadJson(list, JsonTopLevel::kObjectOrNull);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "The JSON element does not have the requested type.");
+  EXPECT_EQ(list, "[1]");
 }
 
 TEST(JsonPrinter, AByteOrderMarkIsReadAsAbsent) {
@@ -275,9 +291,9 @@ TEST(JsonPrinter, AByteOrderMarkIsReadAsAbsent) {
   EXPECT_EQ(Print("\xEF\xBB\xBFnull", false, JsonTopLevel::kObjectOrNull).text, "null\n");
   // With invalid UTF-8 further on, and only at the very start.
   EXPECT_EQ(Plain("\xEF\xBB\xBF[\"\xFF\"]"), "[\n  \"\xEF\xBF\xBD\"\n]\n");
-  EXPECT_EQ(Print("\xEF\xBB\xBF").kind, PrintResult::Kind::kUndecodable);
-  EXPECT_EQ(Print(" \xEF\xBB\xBF{}").kind, PrintResult::Kind::kUndecodable);
-  EXPECT_EQ(Print("\xEF\xBB\xBF\xEF\xBB\xBF{}").kind, PrintResult::Kind::kUndecodable);
+  EXPECT_EQ(Print("\xEF\xBB\xBF").ended, Ended::kUndecodable);
+  EXPECT_EQ(Print(" \xEF\xBB\xBF{}").ended, Ended::kUndecodable);
+  EXPECT_EQ(Print("\xEF\xBB\xBF\xEF\xBB\xBF{}").ended, Ended::kUndecodable);
 }
 
 // Strings that need escaping among strings that do not, in names and values
@@ -387,12 +403,10 @@ TEST(JsonPrinter, WriteErrorsComeBackWithTheirErrno) {
   for (const int error : {EPIPE, ENOSPC, 0}) {
     FailingBuffer buffer(1000, error);
     std::ostream out(&buffer);
-    std::string json = big;
-    const PrintResult result = WriteJson(json, out, JsonTopLevel::kAnyValue, false);
-    EXPECT_EQ(result.kind(), PrintResult::Kind::kWriteFailed) << error;
-    EXPECT_EQ(result.error_number(), error);
-    EXPECT_EQ(result.ReaderGone(), error == EPIPE);
-    EXPECT_NE(result.message(), "");
+    const Printed printed = PrintTo(out, big);
+    EXPECT_EQ(printed.ended, Ended::kWriteFailed) << error;
+    EXPECT_EQ(printed.error_number, error);
+    EXPECT_EQ(printed.message, error != 0 ? std::strerror(error) : "the output refused a write");
     EXPECT_EQ(buffer.tries_after_failure(), 0) << "printing goes on after a failed write";
   }
 }
@@ -402,10 +416,9 @@ TEST(JsonPrinter, WriteErrorsOfRealFiles) {
   {
     std::ofstream full("/dev/full");
     ASSERT_TRUE(full.is_open());
-    const PrintResult result = WriteJson(json, full, JsonTopLevel::kAnyValue, false);
-    EXPECT_EQ(result.kind(), PrintResult::Kind::kWriteFailed);
-    EXPECT_EQ(result.error_number(), ENOSPC);
-    EXPECT_FALSE(result.ReaderGone());
+    const Printed printed = PrintTo(full, json);
+    EXPECT_EQ(printed.ended, Ended::kWriteFailed);
+    EXPECT_EQ(printed.error_number, ENOSPC);
   }
   // A pipe whose reader is gone, with SIGPIPE ignored as a program that
   // wants to see EPIPE ignores it.
@@ -415,25 +428,25 @@ TEST(JsonPrinter, WriteErrorsOfRealFiles) {
   struct sigaction ignore = {}, old = {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old);
-  PrintResult result = PrintResult::Printed();
+  Printed printed;
   {
     std::ofstream pipe_end("/dev/fd/" + std::to_string(ends[1]));
-    result = WriteJson(json, pipe_end, JsonTopLevel::kAnyValue, false);
+    printed = PrintTo(pipe_end, json);
   }
   sigaction(SIGPIPE, &old, nullptr);
   close(ends[1]);
-  EXPECT_EQ(result.kind(), PrintResult::Kind::kWriteFailed);
-  EXPECT_TRUE(result.ReaderGone()) << result.message();
+  EXPECT_EQ(printed.ended, Ended::kWriteFailed);
+  EXPECT_EQ(printed.error_number, EPIPE) << printed.message;
 }
 
 TEST(JsonPrinter, UndecodableDocumentsWriteNothingEvenToABrokenStream) {
   FailingBuffer buffer(0, EPIPE);
   std::ostream out(&buffer);
   std::string json = "{]";
-  const PrintResult result = WriteJson(json, out, JsonTopLevel::kAnyValue, false);
-  EXPECT_EQ(result.kind(), PrintResult::Kind::kUndecodable);
-  EXPECT_FALSE(result.ReaderGone());
-  EXPECT_EQ(result.message(),
+  const Printed printed = PrintTo(out, json);
+  EXPECT_EQ(printed.ended, Ended::kUndecodable);
+  EXPECT_EQ(printed.error_number, 0);
+  EXPECT_EQ(printed.message,
             "The JSON document has an improper structure: missing or superfluous commas, braces, "
             "missing keys, etc.");
 }

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <optional>
 #include <random>
 #include <string>
 
@@ -82,8 +81,8 @@ void SyncDirectory(const fs::path& directory) {
   ::close(fd);
 }
 
-// Names the unnamed file fd beside target; none, with errno, when it cannot.
-std::optional<std::string> LinkUnderTemporaryName(int fd, const fs::path& target) {
+// Names the unnamed file fd beside target, and returns that name.
+Result<std::string> LinkUnderTemporaryName(int fd, const fs::path& target) {
   const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
   std::minstd_rand random(static_cast<std::minstd_rand::result_type>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^ (::getpid() << 16)));
@@ -95,9 +94,9 @@ std::optional<std::string> LinkUnderTemporaryName(int fd, const fs::path& target
     if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return name;
     }
-    if (errno != EEXIST) return std::nullopt;
+    if (errno != EEXIST) break;
   }
-  return std::nullopt;
+  return FileError("write", target);
 }
 
 }  // namespace
@@ -112,10 +111,9 @@ Status ReplaceFile(const fs::path& target, std::string_view content) {
     return FileError("open", target);
   }
   if (Status filled = Fill(file.get(), content, target); !filled) return filled;
-  int link_error = 0;
   {
     HeldSignals held;
-    const std::optional<std::string> temporary = LinkUnderTemporaryName(file.get(), target);
+    const Result<std::string> temporary = LinkUnderTemporaryName(file.get(), target);
     if (temporary) {
       if (::rename(temporary->c_str(), target.c_str()) != 0) {
         Error error = FileError("rename", target);
@@ -125,12 +123,10 @@ Status ReplaceFile(const fs::path& target, std::string_view content) {
       SyncDirectory(directory);
       return Success();
     }
-    link_error = errno;
+    // Without /proc an unnamed file cannot be given a name.
+    if (temporary.error().error_number != ENOENT) return temporary.error();
   }
-  // Without /proc an unnamed file cannot be given a name.
-  if (link_error == ENOENT) return ReplaceFileThroughNamedTemporary(target, content);
-  errno = link_error;
-  return FileError("write", target);
+  return ReplaceFileThroughNamedTemporary(target, content);
 }
 
 Status ReplaceFileThroughNamedTemporary(const fs::path& target, std::string_view content) {

@@ -23,7 +23,10 @@ fs::path ResolveLinks(fs::path path) {
 }
 
 Error FileError(std::string_view action, const fs::path& path) {
-  return Error{std::string(action) + " " + path.string() + ": " + std::strerror(errno)};
+  const int error_number = errno;
+  return Error{
+      .message = std::string(action) + " " + path.string() + ": " + std::strerror(error_number),
+      .error_number = error_number};
 }
 
 Result<std::string> ReadDescriptor(int fd) {

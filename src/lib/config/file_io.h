@@ -15,7 +15,7 @@ namespace sn {
 std::filesystem::path ResolveLinks(std::filesystem::path path);
 
 // The text of errno, behind "<action> <path>: " as every message of a failed
-// file operation reads.
+// file operation reads; errno itself is kept as the Error's error_number.
 Error FileError(std::string_view action, const std::filesystem::path& path);
 
 // Everything from where an open file stands to its end; the reason when it cannot be read.

@@ -4,13 +4,15 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
-#include "lib/json/text.h"
+#include "lib/json/numbers.h"
+#include "lib/json/strings.h"
+#include "lib/json/text_sink.h"
 #include "lib/json/tokens.h"
 #include "lib/text/utf8.h"
 
@@ -252,16 +254,6 @@ std::string_view Document(const std::string& json) {
 
 }  // namespace
 
-PrintResult PrintResult::WriteFailed(int error_number) {
-  std::string message =
-      error_number != 0 ? std::strerror(error_number) : "the output refused a write";
-  return PrintResult(Kind::kWriteFailed, std::move(message), error_number);
-}
-
-bool PrintResult::ReaderGone() const {
-  return kind_ == Kind::kWriteFailed && error_number_ == EPIPE;
-}
-
 bool ColorEnabled() {
   static const bool enabled = [] {
     const char* no_color = std::getenv("NO_COLOR");
@@ -273,40 +265,42 @@ bool ColorEnabled() {
   return enabled;
 }
 
-PrintResult WriteJson(std::string& json, std::ostream& out, JsonTopLevel accept, bool color) {
+JsonDocument::JsonDocument(std::string& json, std::unique_ptr<JsonTokens> tokens)
+    : json_(&json), tokens_(std::move(tokens)) {}
+
+JsonDocument::JsonDocument(JsonDocument&& other) noexcept
+    : json_(std::exchange(other.json_, nullptr)), tokens_(std::move(other.tokens_)) {}
+
+JsonDocument::~JsonDocument() {
+  if (json_ != nullptr) json_->resize(json_->size() - simdjson::SIMDJSON_PADDING);
+}
+
+Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept) {
   // The padding the decoder reads past the end, as blanks; usually within
   // the capacity the caller reserved.
   json.append(simdjson::SIMDJSON_PADDING, ' ');
-  JsonTokens tokens;
-  const char* message = tokens.Read(Document(json), accept);
-  const std::string_view invalid_utf8 = simdjson::error_message(simdjson::UTF8_ERROR);
-  if (message != nullptr && message == invalid_utf8) {
+  auto tokens = std::make_unique<JsonTokens>();
+  Status read = tokens->Read(Document(json), accept);
+  if (!read && read.error().message == simdjson::error_message(simdjson::UTF8_ERROR)) {
     // The decoder refuses invalid UTF-8 anywhere; answers that hold some
     // still print, with U+FFFD in its place. Rare, so looked at only then.
     json.resize(json.size() - simdjson::SIMDJSON_PADDING);
     json = ReplaceInvalidUtf8(json);
     json.append(simdjson::SIMDJSON_PADDING, ' ');
-    message = tokens.Read(Document(json), accept);
+    read = tokens->Read(Document(json), accept);
   }
-  PrintResult result = PrintResult::Printed();
-  if (message != nullptr) {
-    result = PrintResult::Undecodable(message);
-  } else {
-    TextSink sink(out);
-    Printer(tokens, sink, color).Value(0, 0);
-    sink.Put('\n');
-    if (!sink.Finish()) result = PrintResult::WriteFailed(sink.error_number());
+  if (!read) {
+    json.resize(json.size() - simdjson::SIMDJSON_PADDING);
+    return read.error();
   }
-  json.resize(json.size() - simdjson::SIMDJSON_PADDING);
-  return result;
+  return JsonDocument(json, std::move(tokens));
 }
 
-PrintResult PrintJson(std::string& json, std::ostream& out) {
-  return WriteJson(json, out, JsonTopLevel::kAnyValue, ColorEnabled());
-}
-
-PrintResult PrintJsonObject(std::string& json, std::ostream& out) {
-  return WriteJson(json, out, JsonTopLevel::kObjectOrNull, ColorEnabled());
+Status WriteJson(const JsonDocument& document, std::ostream& out, bool color) {
+  TextSink sink(out);
+  Printer(*document.tokens_, sink, color).Value(0, 0);
+  sink.Put('\n');
+  return sink.Finish();
 }
 
 }  // namespace sn

@@ -1,11 +1,15 @@
 // The coloured, indented JSON printer through which every answer reaches the user.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
-#include <utility>
+
+#include "base/result.h"
 
 namespace sn {
+
+class JsonTokens;
 
 // Decided once per process: off when NO_COLOR is set and not empty, TERM is
 // "dumb", or standard output is not a terminal.
@@ -14,58 +18,41 @@ bool ColorEnabled();
 // What a caller accepts at the top level of a document.
 enum class JsonTopLevel { kAnyValue, kObjectOrNull };
 
-// How a print ended. The printer only reports; the caller decides what to
-// say and which exit status follows.
-class [[nodiscard]] PrintResult {
+// A document proven to be one JSON value of a kind the reader accepts,
+// indexed for printing. It borrows the text it was read from, padded in
+// place, and gives that text back as it was when it goes.
+class JsonDocument {
  public:
-  enum class Kind {
-    kPrinted,
-    kUndecodable,  // not JSON (or a top level refused): nothing was written
-    kWriteFailed,  // the output refused a write; what came before it stands
-  };
-
-  static PrintResult Printed() { return PrintResult(Kind::kPrinted, "", 0); }
-  static PrintResult Undecodable(std::string message) {
-    return PrintResult(Kind::kUndecodable, std::move(message), 0);
-  }
-  static PrintResult WriteFailed(int error_number);
-
-  Kind kind() const { return kind_; }
-  bool ok() const { return kind_ == Kind::kPrinted; }
-  explicit operator bool() const { return ok(); }
-  // kUndecodable: the decoder's message; kWriteFailed: the system's text for
-  // the errno, or a general one when the stream set none.
-  const std::string& message() const { return message_; }
-  // kWriteFailed: the errno of the failed write (0 when the stream set none).
-  int error_number() const { return error_number_; }
-  // Whether the reader of the output went away (EPIPE): a pipe into a pager
-  // or head that has seen enough, where a message would only be noise.
-  bool ReaderGone() const;
+  JsonDocument(JsonDocument&& other) noexcept;
+  JsonDocument& operator=(JsonDocument&&) = delete;
+  ~JsonDocument();
 
  private:
-  PrintResult(Kind kind, std::string message, int error_number)
-      : kind_(kind), message_(std::move(message)), error_number_(error_number) {}
+  friend Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept);
+  friend Status WriteJson(const JsonDocument& document, std::ostream& out, bool color);
 
-  Kind kind_;
-  std::string message_;
-  int error_number_;
+  JsonDocument(std::string& json, std::unique_ptr<JsonTokens> tokens);
+
+  std::string* json_;  // none once moved from
+  std::unique_ptr<JsonTokens> tokens_;
 };
 
-// Decodes json and writes it to out indented by two blanks per level, each
-// piece in its colour when color is set, then a line break. The whole
-// document is checked first, so when it cannot be decoded, or its top level
-// is of a kind accept refuses, nothing is written. A UTF-8 byte-order mark
-// at the start is skipped; invalid UTF-8 is replaced by U+FFFD in place.
-// json is also padded in place (capacity grown when short) so that the
-// decoder needs no copy; its size and other content are left as they were.
-// Output goes out in large blocks with out.write, and out is flushed at the end.
-PrintResult WriteJson(std::string& json, std::ostream& out, JsonTopLevel accept, bool color);
+// Decodes json whole, so that nothing is ever printed of a document that
+// turns out broken further on. An Error with the decoder's message when json
+// is not one JSON value, or its top level is of a kind accept refuses. A
+// UTF-8 byte-order mark at the start is skipped; invalid UTF-8 is replaced by
+// U+FFFD in place. json is also padded in place (capacity grown when short)
+// so that the decoder needs no copy; the padding goes with the document, and
+// json must not change while the document lives.
+[[nodiscard]] Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept);
 
-// Any JSON value, coloured when ColorEnabled() (for std::cout).
-PrintResult PrintJson(std::string& json, std::ostream& out);
-
-// An API answer, which must be an object or null, coloured when
-// ColorEnabled() (for std::cout).
-PrintResult PrintJsonObject(std::string& json, std::ostream& out);
+// Writes document to out indented by two blanks per level, each piece in its
+// colour when color is set, then a line break. Output goes out in large
+// blocks with out.write, and out is flushed at the end. When the output
+// refuses a write, what came before it stands and the rest is dropped; the
+// Error holds the errno of that write (0 when the stream set none) and the
+// system's text for it, or a general text. The printer only reports: the
+// caller decides what to say and which exit status follows.
+[[nodiscard]] Status WriteJson(const JsonDocument& document, std::ostream& out, bool color);
 
 }  // namespace sn

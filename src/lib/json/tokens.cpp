@@ -8,8 +8,9 @@
 #include <deque>
 #include <string>
 
-#include "lib/json/text.h"
 #include "lib/io/page_advice.h"
+#include "lib/json/numbers.h"
+#include "lib/json/strings.h"
 
 // The token reader works on simdjson's internal stage-1 interface (a
 // dom_parser_implementation's stage1() and its structural index), which is
@@ -219,7 +220,7 @@ class Checker {
   }
 
   static error_code CheckEscapes(std::string_view token) {
-    return SkipJsonString(token.data() + 1) != nullptr ? simdjson::SUCCESS : simdjson::STRING_ERROR;
+    return IsValidJsonString(token.data() + 1) ? simdjson::SUCCESS : simdjson::STRING_ERROR;
   }
 
   error_code Scalar(std::size_t i) {
@@ -339,7 +340,7 @@ class Checker {
 JsonTokens::JsonTokens() = default;
 JsonTokens::~JsonTokens() = default;
 
-const char* JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
+Status JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
   text_ = text;
   count_ = 0;
   mark_ = 0;
@@ -374,10 +375,10 @@ const char* JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
     mark_ = text.size() < kVerbatim ? kVerbatim : 0;
     code = Checker(*this, at_, mark_, repeating_, members_).Run(accept);
   }
-  if (code) return simdjson::error_message(code);
+  if (code) return Error{simdjson::error_message(code)};
   std::sort(repeating_.begin(), repeating_.end(),
             [](const Repeating& a, const Repeating& b) { return a.open < b.open; });
-  return nullptr;
+  return Success();
 }
 
 const JsonTokens::Repeating* JsonTokens::Repeats(std::size_t i) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "lib/json/printer.h"
 
 namespace simdjson::internal {
@@ -46,9 +47,9 @@ class JsonTokens {
   ~JsonTokens();
 
   // Indexes and checks text, which must outlive this object and be followed
-  // by simdjson::SIMDJSON_PADDING readable bytes. Returns nullptr when text
-  // is one JSON value of a kind that accept takes, else the decoder's message.
-  const char* Read(std::string_view text, JsonTopLevel accept);
+  // by simdjson::SIMDJSON_PADDING readable bytes. An Error with the decoder's
+  // message unless text is one JSON value of a kind that accept takes.
+  [[nodiscard]] Status Read(std::string_view text, JsonTopLevel accept);
 
   std::size_t size() const { return count_; }
   std::string_view text() const { return text_; }

@@ -1,5 +1,6 @@
 #include "lib/sonaris/client.h"
 
+#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -78,18 +79,12 @@ Status printAnswer(ClientContext& ctx, std::string& body) {
   // A debug line that could not be written is tried again with the answer,
   // so that the cause the printer reports is the one of this failure.
   ctx.out.clear();
-  const PrintResult printed = WriteJson(body, ctx.out, JsonTopLevel::kObjectOrNull, ctx.color);
-  switch (printed.kind()) {
-    case PrintResult::Kind::kPrinted:
-      return Success();
-    case PrintResult::Kind::kUndecodable:
-      return Error{"Error decoding JSON: " + printed.message()};
-    case PrintResult::Kind::kWriteFailed:
-      // A reader that went away wants no more output, and no complaint either.
-      if (printed.ReaderGone()) return Success();
-      return Error{"Error writing to standard output: " + printed.message()};
-  }
-  return Error{"Error writing to standard output"};
+  const Result<JsonDocument> document = ReadJson(body, JsonTopLevel::kObjectOrNull);
+  if (!document) return Error{"Error decoding JSON: " + document.error().message};
+  const Status written = WriteJson(*document, ctx.out, ctx.color);
+  // A reader that went away wants no more output, and no complaint either.
+  if (written || written.error().error_number == EPIPE) return Success();
+  return Error{"Error writing to standard output: " + written.error().message};
 }
 
 void printHeaders(ClientContext& ctx, const HttpResponse& response) {
@@ -153,11 +148,11 @@ Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& 
 
   const bool failed = response->status != 200;
   std::string failure = failed ? failureLines(run, *response, retries) + "\n" : "";
-  if (response->body_error) {
-    return Error{failure + "Error reading response body: " + *response->body_error};
+  if (!response->body) {
+    return Error{failure + "Error reading response body: " + response->body.error().message};
   }
   if (ctx.debug && ctx.verbose) printHeaders(ctx, *response);
-  Status printed = printAnswer(ctx, response->body);
+  Status printed = printAnswer(ctx, *response->body);
   if (!failed) return printed;
   if (!printed) failure += printed.error().message;
   if (failure.ends_with('\n')) failure.pop_back();

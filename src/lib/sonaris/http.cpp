@@ -36,6 +36,7 @@ std::string_view trimmed(std::string_view text) {
 struct Transfer {
   HttpResponse& response;
   std::size_t max_body;
+  std::string body;  // the response's once the transfer is done
   std::string reason;
   bool headers_done = false;
   bool has_location = false;
@@ -44,7 +45,7 @@ struct Transfer {
 
   void StartAnswer(std::string_view status_line) {
     response.headers.clear();
-    response.body.clear();
+    body.clear();
     reason.clear();
     headers_done = has_location = false;
     // "HTTP/1.1 401 Unauthorized"; HTTP/2 sends no phrase.
@@ -84,7 +85,6 @@ struct Transfer {
   // holds more than twice what arrived, and a copy made to grow it less than
   // three times.
   bool Append(std::string_view data) {
-    std::string& body = response.body;
     if (data.size() > max_body - body.size()) {
       too_large = true;
       std::string().swap(body);
@@ -104,7 +104,6 @@ struct Transfer {
   }
 
   void Reserve(std::size_t capacity) {
-    std::string& body = response.body;
     body.reserve(capacity);
     prepared = std::min(prepared, body.size());  // the body may have moved
     AdviseHugePages(body.data(), body.capacity());
@@ -233,11 +232,13 @@ Result<HttpResponse> CurlTransport::Send(const HttpRequest& request) {
   const CURLcode rc = api.easy_perform(curl);
   api.easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);  // the list dies with this call
   if (transfer.too_large) {
-    response.body_error = BodyLimitMessage(max_body_);
+    response.body = Error{BodyLimitMessage(max_body_)};
   } else if (rc != CURLE_OK) {
     std::string text = session_->error[0] != '\0' ? session_->error : api.easy_strerror(rc);
     if (!transfer.Answered()) return Error{std::move(text)};
-    response.body_error = std::move(text);
+    response.body = Error{std::move(text)};
+  } else {
+    response.body = std::move(transfer.body);
   }
   api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   const std::string_view phrase =

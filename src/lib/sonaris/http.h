@@ -18,9 +18,9 @@ struct HttpResponse {
   long status = 0;
   std::string status_text;                                   // "401 Unauthorized"
   std::vector<std::pair<std::string, std::string>> headers;  // arrival order
-  std::string body;
-  // Set when the answer's headers arrived but its body could not be read whole.
-  std::optional<std::string> body_error;
+  // The body, or why it could not be read whole once the status line and
+  // headers above had arrived (they still stand).
+  Result<std::string> body = std::string();
 };
 
 struct HttpRequest {
@@ -30,7 +30,7 @@ struct HttpRequest {
 };
 
 // The most of a decoded answer body that is read; an answer that goes on
-// (a compression bomb, an endless chunked stream) fails with body_error.
+// (a compression bomb, an endless chunked stream) has an Error for its body.
 inline constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
 
 class Transport {

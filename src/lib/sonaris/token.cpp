@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "lib/text/truncate.h"
 #include "lib/sonaris/endpoints.h"
 #include "lib/text/escape.h"
 #include "lib/text/terminal.h"
+#include "lib/text/truncate.h"
 
 namespace sn {
 namespace {
@@ -81,9 +81,9 @@ Result<TokenExchange> FetchNewAccessToken(ClientContext& ctx) {
   if (ctx.debug && response->status != 200) {
     ctx.out << "↳ Token exchange answered HTTP " << TerminalSafe(response->status_text) << "\n";
   }
-  if (response->body_error) return Error{*response->body_error};
+  if (!response->body) return response->body.error();
 
-  Result<std::optional<std::string>> token = tokenFrom(response->body);
+  Result<std::optional<std::string>> token = tokenFrom(*response->body);
   if (!token) return token.error();
   if (*token) take(ctx, std::move(**token), exchange);
   return exchange;

@@ -1,14 +1,14 @@
-// The text of JSON strings and numbers as the printer writes them, and the
-// buffered output it writes them to. Strings are read straight from the raw
-// document (escapes and all), so no decoded copy of the document is ever made.
+// The buffered output the JSON printer writes to: one large block handed to
+// the stream in few writes, with the first failed write kept as a value.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <ostream>
-#include <string>
 #include <string_view>
+
+#include "base/result.h"
 
 namespace sn {
 
@@ -55,12 +55,12 @@ class TextSink {
     Append(c);
   }
 
-  // Writes out what is held and flushes the stream; false when a write failed.
-  [[nodiscard]] bool Finish();
+  // Writes out what is held and flushes the stream. The Error of a failed
+  // write holds its errno (0 when the stream set none) and the system's text
+  // for it, or a general text.
+  [[nodiscard]] Status Finish();
 
   bool failed() const { return failed_; }
-  // The errno of the failed write, 0 when the stream did not set one.
-  int error_number() const { return error_number_; }
 
  private:
   static constexpr std::size_t kSize = 128 * 1024;
@@ -74,33 +74,5 @@ class TextSink {
   bool failed_ = false;
   int error_number_ = 0;
 };
-
-// The string helpers take body pointing just past a string's opening quote of
-// a document whose quotes are known to balance. They may read up to seven
-// bytes past the closing quote.
-
-// Checks the escapes and characters of a string; on success returns the
-// position just past its closing quote, otherwise nullptr.
-const char* SkipJsonString(const char* body);
-
-// The string's text, unescaped, as UTF-8 (a lone surrogate becomes U+FFFD).
-std::string DecodeJsonString(const char* body);
-
-// Writes the string's text as JsonStringChar writes each character, without
-// the quotes. The body must have passed SkipJsonString.
-void WriteJsonString(TextSink& sink, const char* body);
-
-enum class JsonNumber { kInvalid, kInteger, kOther };
-
-// Whether token (no surrounding blanks) is a number as JSON writes them, and
-// whether an integer (no fraction, no exponent).
-JsonNumber ReadJsonNumber(std::string_view token);
-
-// Writes a number token that ReadJsonNumber found valid: an integer exactly
-// as written; any other value that is whole and fits 64 bits as that
-// integer; else in "%f" form when that reads back as the same double, else in
-// the shortest form that does. A value beyond the range of a double is
-// written as in the document.
-void WriteJsonNumber(TextSink& sink, std::string_view token);
 
 }  // namespace sn
