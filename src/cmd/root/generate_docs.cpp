@@ -68,8 +68,8 @@ cli::Outcome runGenerateDocs(const cli::Invocation& inv) {
                                      .link = docLink,
                                      .generator = root.Name(),
                                      .date = localToday()};
-  if (std::optional<std::string> error = cli::WriteMarkdownTree(cli::Chain(root), dir, options)) {
-    return cli::Outcome::Error(*error);
+  if (const Status written = cli::WriteMarkdownTree(cli::Chain(root), dir, options); !written) {
+    return cli::Outcome::Error(written.error().message);
   }
   inv.streams.out << "Documentation successfully generated in " << dir << "\n";
   return cli::Outcome::Done();

@@ -77,8 +77,8 @@ std::optional<int> RunToolCommand(const cli::Command& root, const cli::Args& arg
   }
   if (args.front() == kManName && args.size() == 2) {
     const cli::ManOptions options{.source = "sn " SN_VERSION};
-    if (std::optional<std::string> error = cli::WriteManTree(cli::Chain(root), args[1], options)) {
-      LogLines(terminal.out, terminal.err, *error);
+    if (const Status written = cli::WriteManTree(cli::Chain(root), args[1], options); !written) {
+      LogLines(terminal.out, terminal.err, written.error().message);
       return 1;
     }
     return 0;

@@ -3,12 +3,12 @@
 #include "cmd/root/config.h"
 #include "cmd/root/log.h"
 #include "lib/json/printer.h"
-#include "lib/text/truncate.h"
 #include "lib/sonaris/api_host.h"
 #include "lib/sonaris/client.h"
 #include "lib/sonaris/http.h"
 #include "lib/sonaris/settings.h"
 #include "lib/text/terminal.h"
+#include "lib/text/truncate.h"
 
 namespace sn {
 
@@ -21,7 +21,7 @@ cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
   cli::Outcome loaded = initConfig(store_, terminal_.in, inv.streams.out, log);
   if (!loaded.proceeds()) return loaded;
   const Result<std::string> host = NormalizeApiHost(ApiConfig.ApiHost, store_->path().string());
-  if (!host) return cli::Outcome::Failed(host.error().message, host.error().status);
+  if (!host) return cli::OutcomeOf(host.error());
   ApiConfig.ApiHost = *host;
   return cli::Outcome::Done();
 }
@@ -59,9 +59,7 @@ cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
       .config_path = store_ ? store_->path().string() : "",
       .transport = transport,
   };
-  const Status sent = APIGetRequest(context, call.path, call.query);
-  if (sent) return cli::Outcome::Done();
-  return cli::Outcome::Failed(sent.error().message, sent.error().status);
+  return cli::OutcomeOf(APIGetRequest(context, call.path, call.query));
 }
 
 }  // namespace sn
