@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "cmd/flag_sets.h"
+#include "cmd/group.h"
 #include "cmd/leaf.h"
 
 namespace sn {
