@@ -1,7 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "cmd/root/root.h"
+#include "cmd/root/execute.h"
 
 int main(int argc, char** argv) {
   // A closed standard descriptor would be reused by the next file opened (the

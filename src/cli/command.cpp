@@ -4,6 +4,11 @@
 
 namespace cli {
 
+Outcome OutcomeOf(const sn::Status& status) {
+  if (status) return Outcome::Done();
+  return Outcome::Failed(status.error().message, status.error().status);
+}
+
 std::string Command::Name() const { return use.substr(0, use.find(' ')); }
 
 const Command* Command::FindChild(std::string_view name) const {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "cli/flags.h"
 
 namespace cli {
@@ -58,6 +59,11 @@ class [[nodiscard]] Outcome {
   int status_;
   std::string message_;
 };
+
+// The outcome of a step that reports failure as a status: its failure is
+// handed to the program unreported (Failed, with its message and exit status),
+// its success finishes (Done).
+Outcome OutcomeOf(const sn::Status& status);
 
 class Chain;
 struct Invocation;

@@ -59,14 +59,15 @@ const Handler* NearestPersistentPreRun(const Chain& chain) {
   return nullptr;
 }
 
-std::string MissingRequiredFlags(const Command& cmd, const FlagValues& values) {
+sn::Status CheckRequiredFlags(const Command& cmd, const FlagValues& values) {
   std::string names;
   for (const Flag& flag : cmd.flags.InDefinitionOrder()) {
     if (!flag.required || values.Changed(flag.name)) continue;
     if (!names.empty()) names += ", ";
     names += "\"" + flag.name + "\"";
   }
-  return names.empty() ? "" : "required flag(s) " + names + " not set";
+  if (names.empty()) return sn::Success();
+  return sn::Error{"required flag(s) " + names + " not set"};
 }
 
 }  // namespace
@@ -78,21 +79,21 @@ Outcome Execute(const Command& root, const Args& args, Streams streams) {
   if (!chain.parent() && !cmd.children.empty() && found.stray_word) {
     return ReportUnknownCommand(chain, *found.stray_word, streams);
   }
-  const Parsed parsed = ParseFlags(chain, found.rest);
-  if (!parsed.error.empty()) return ReportWithUsage(chain, parsed.error, streams);
-  if (parsed.values.Bool("help").value_or(false) || !cmd.Runnable()) {
+  const sn::Result<Parsed> parsed = ParseFlags(chain, found.rest);
+  if (!parsed) return ReportWithUsage(chain, parsed.error().message, streams);
+  if (parsed->values.Bool("help").value_or(false) || !cmd.Runnable()) {
     return ShowHelp(chain, streams);
   }
 
   const Invocation invocation{
-      .chain = chain, .flags = parsed.values, .args = parsed.positional, .streams = streams};
+      .chain = chain, .flags = parsed->values, .args = parsed->positional, .streams = streams};
   for (const Handler* hook : {&root.on_initialize, NearestPersistentPreRun(chain)}) {
     if (!hook || !*hook) continue;
     Outcome outcome = (*hook)(invocation);
     if (!outcome.proceeds()) return Settle(chain, std::move(outcome), streams);
   }
-  if (std::string missing = MissingRequiredFlags(cmd, parsed.values); !missing.empty()) {
-    return ReportWithUsage(chain, missing, streams);
+  if (const sn::Status given = CheckRequiredFlags(cmd, parsed->values); !given) {
+    return ReportWithUsage(chain, given.error().message, streams);
   }
   return Settle(chain, cmd.run(invocation), streams);
 }

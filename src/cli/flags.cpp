@@ -68,22 +68,22 @@ void FlagValues::Declare(const Flag& flag) {
   entries_.push_back({.flag = &flag, .text = flag.default_text, .boolean = flag.default_bool});
 }
 
-std::string FlagValues::Set(std::string_view name, std::string_view text) {
+sn::Status FlagValues::Set(std::string_view name, std::string_view text) {
   const Entry* found = Find(name);
-  if (!found) return "unknown flag: --" + std::string(name);
+  if (!found) return sn::Error{"unknown flag: --" + std::string(name)};
   Entry& entry = entries_[static_cast<std::size_t>(found - entries_.data())];
   if (entry.flag->kind == FlagKind::kBool) {
     const std::optional<bool> parsed = ParseBool(text);
     if (!parsed) {
-      return "invalid argument \"" + std::string(text) + "\" for \"" + ShownName(*entry.flag) +
-             "\" flag: expected true or false";
+      return sn::Error{"invalid argument \"" + std::string(text) + "\" for \"" +
+                       ShownName(*entry.flag) + "\" flag: expected true or false"};
     }
     entry.boolean = *parsed;
   } else {
     entry.text = std::string(text);
   }
   entry.changed = true;
-  return "";
+  return sn::Success();
 }
 
 const std::string* FlagValues::Text(std::string_view name) const {

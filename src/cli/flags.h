@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace cli {
 
 enum class FlagKind { kText, kBool };
@@ -54,9 +56,9 @@ class FlagValues {
  public:
   // Adds a flag at its default value; a later declaration of the same name is ignored.
   void Declare(const Flag& flag);
-  // Sets a declared flag from command-line text; returns an error message or ""
-  // (an undeclared name is reported as an unknown flag).
-  [[nodiscard]] std::string Set(std::string_view name, std::string_view text);
+  // Sets a declared flag from command-line text; an undeclared name is an
+  // unknown flag, and a failure leaves the value as it was.
+  [[nodiscard]] sn::Status Set(std::string_view name, std::string_view text);
 
   // The value of a text flag, or nullptr when no text flag of that name exists.
   const std::string* Text(std::string_view name) const;

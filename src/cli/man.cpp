@@ -142,15 +142,15 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
-std::optional<std::string> WritePageFile(const Chain& chain, const std::filesystem::path& path,
-                                         const ManOptions& options) {
+sn::Status WritePageFile(const Chain& chain, const std::filesystem::path& path,
+                         const ManOptions& options) {
   std::ostringstream page;
   WriteManPage(chain, page, options);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) file << page.str();
   if (file) file.close();
-  if (!file) return "write " + path.string() + ": " + std::strerror(errno);
-  return std::nullopt;
+  if (!file) return sn::Error{"write " + path.string() + ": " + std::strerror(errno)};
+  return sn::Success();
 }
 
 }  // namespace
@@ -195,18 +195,17 @@ void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& optio
   WriteSeeAlso(out, chain, options);
 }
 
-std::optional<std::string> WriteManTree(const Chain& chain, const std::string& dir,
-                                        const ManOptions& options) {
+sn::Status WriteManTree(const Chain& chain, const std::string& dir, const ManOptions& options) {
   const std::filesystem::path path =
       std::filesystem::path(dir) / (ManPageName(chain) + "." + options.section);
-  if (std::optional<std::string> error = WritePageFile(chain, path, options)) return error;
+  if (sn::Status written = WritePageFile(chain, path, options); !written) return written;
   for (const Command* child : chain.command().SortedChildren()) {
     if (!child->IsAvailable()) continue;
-    if (std::optional<std::string> error = WriteManTree(chain.Child(*child), dir, options)) {
-      return error;
+    if (sn::Status written = WriteManTree(chain.Child(*child), dir, options); !written) {
+      return written;
     }
   }
-  return std::nullopt;
+  return sn::Success();
 }
 
 }  // namespace cli

@@ -3,10 +3,10 @@
 // Markdown. "tool fruit apple" becomes tool-fruit-apple(1).
 #pragma once
 
-#include <optional>
 #include <ostream>
 #include <string>
 
+#include "base/result.h"
 #include "cli/command.h"
 
 namespace cli {
@@ -26,8 +26,8 @@ void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& optio
 
 // Writes "<name>.<section>" for the chain's command and each of its available
 // descendants into dir, which must exist. Stops at the first page that cannot
-// be written and returns its error; pages written before it stay.
-[[nodiscard]] std::optional<std::string> WriteManTree(const Chain& chain, const std::string& dir,
-                                                      const ManOptions& options);
+// be written and fails with its error; pages written before it stay.
+[[nodiscard]] sn::Status WriteManTree(const Chain& chain, const std::string& dir,
+                                      const ManOptions& options);
 
 }  // namespace cli

@@ -43,12 +43,12 @@ void WriteSeeAlso(const Chain& chain, std::ostream& out, const MarkdownOptions& 
 }
 
 // The system's reason, in the form "open docs/tool.md: No such file or directory".
-std::string SystemError(std::string_view operation, const std::string& path, int error) {
-  return std::string(operation) + " " + path + ": " + std::strerror(error);
+sn::Error SystemError(std::string_view operation, const std::string& path, int error) {
+  return sn::Error{std::string(operation) + " " + path + ": " + std::strerror(error)};
 }
 
-std::optional<std::string> WritePageFile(const Chain& chain, const std::string& path,
-                                         const MarkdownOptions& options) {
+sn::Status WritePageFile(const Chain& chain, const std::string& path,
+                         const MarkdownOptions& options) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (!file) return SystemError("open", path, errno);
   std::ostringstream page;
@@ -60,7 +60,7 @@ std::optional<std::string> WritePageFile(const Chain& chain, const std::string& 
   const bool closed = std::fclose(file) == 0;
   if (!written) return SystemError("write", path, write_error);
   if (!closed) return SystemError("close", path, errno);
-  return std::nullopt;
+  return sn::Success();
 }
 
 }  // namespace
@@ -99,12 +99,12 @@ void WriteMarkdownPage(const Chain& chain, std::ostream& out, const MarkdownOpti
       << FormatMarkdownDate(options.date) << "\n";
 }
 
-std::optional<std::string> WriteMarkdownTree(const Chain& chain, const std::string& dir,
-                                             const MarkdownOptions& options) {
+sn::Status WriteMarkdownTree(const Chain& chain, const std::string& dir,
+                             const MarkdownOptions& options) {
   for (const Command* child : chain.command().SortedChildren()) {
     if (!child->IsAvailable()) continue;
-    if (std::optional<std::string> error = WriteMarkdownTree(chain.Child(*child), dir, options)) {
-      return error;
+    if (sn::Status written = WriteMarkdownTree(chain.Child(*child), dir, options); !written) {
+      return written;
     }
   }
   const std::filesystem::path path =

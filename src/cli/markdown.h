@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
 
+#include "base/result.h"
 #include "cli/command.h"
 
 namespace cli {
@@ -32,9 +32,9 @@ void WriteMarkdownPage(const Chain& chain, std::ostream& out, const MarkdownOpti
 
 // Writes the pages of the chain's command and its available descendants into
 // dir, which must exist: children in alphabetical order before their parent,
-// depth first. Stops at the first page that cannot be written and returns its
-// error; pages written before it stay.
-std::optional<std::string> WriteMarkdownTree(const Chain& chain, const std::string& dir,
-                                             const MarkdownOptions& options);
+// depth first. Stops at the first page that cannot be written and fails with
+// its error; pages written before it stay.
+[[nodiscard]] sn::Status WriteMarkdownTree(const Chain& chain, const std::string& dir,
+                                           const MarkdownOptions& options);
 
 }  // namespace cli

@@ -18,41 +18,43 @@ bool ConsumesNextWord(const Chain& chain, const std::string& arg) {
   return !flag || flag->kind == FlagKind::kText;
 }
 
-std::string SetLongFlag(const Chain& chain, FlagValues& values, const Args& words, std::size_t& i) {
+sn::Status SetLongFlag(const Chain& chain, FlagValues& values, const Args& words, std::size_t& i) {
   const std::string body = words[i].substr(2);
   const std::size_t eq = body.find('=');
   const std::string name = body.substr(0, eq);
-  if (name.empty()) return "bad flag syntax: " + words[i];
+  if (name.empty()) return sn::Error{"bad flag syntax: " + words[i]};
   const Flag* flag = chain.LookupFlag(name);
-  if (!flag) return "unknown flag: --" + name;
+  if (!flag) return sn::Error{"unknown flag: --" + name};
   if (eq != std::string::npos) return values.Set(name, std::string_view(body).substr(eq + 1));
   if (flag->kind == FlagKind::kBool) return values.Set(name, "true");
-  if (i + 1 >= words.size()) return "flag needs an argument: --" + name;
+  if (i + 1 >= words.size()) return sn::Error{"flag needs an argument: --" + name};
   return values.Set(name, words[++i]);
 }
 
-std::string SetShortFlags(const Chain& chain, FlagValues& values, const Args& words,
-                          std::size_t& i) {
+sn::Status SetShortFlags(const Chain& chain, FlagValues& values, const Args& words,
+                         std::size_t& i) {
   const std::string& group = words[i];
   for (std::size_t j = 1; j < group.size(); ++j) {
     const char letter = group[j];
     const Flag* flag = chain.LookupShorthand(letter);
-    if (!flag) return std::string("unknown shorthand flag: '") + letter + "' in " + group;
+    if (!flag) {
+      return sn::Error{std::string("unknown shorthand flag: '") + letter + "' in " + group};
+    }
     const std::string_view after = std::string_view(group).substr(j + 1);
     if (flag->kind == FlagKind::kBool) {
       if (after.starts_with('=')) return values.Set(flag->name, after.substr(1));
-      if (std::string error = values.Set(flag->name, "true"); !error.empty()) return error;
+      if (sn::Status set = values.Set(flag->name, "true"); !set) return set;
       continue;
     }
     if (!after.empty()) {
       return values.Set(flag->name, after.starts_with('=') ? after.substr(1) : after);
     }
     if (i + 1 >= words.size()) {
-      return std::string("flag needs an argument: '") + letter + "' in " + group;
+      return sn::Error{std::string("flag needs an argument: '") + letter + "' in " + group};
     }
     return values.Set(flag->name, words[++i]);
   }
-  return "";
+  return sn::Success();
 }
 
 }  // namespace
@@ -87,7 +89,7 @@ Found FindCommand(const Command& root, const Args& args) {
   return found;
 }
 
-Parsed ParseFlags(const Chain& chain, const Args& words) {
+sn::Result<Parsed> ParseFlags(const Chain& chain, const Args& words) {
   Parsed result{.values = chain.DefaultValues()};
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -97,13 +99,12 @@ Parsed ParseFlags(const Chain& chain, const Args& words) {
       break;
     }
     if (word.starts_with("--")) {
-      result.error = SetLongFlag(chain, result.values, words, i);
+      if (sn::Status set = SetLongFlag(chain, result.values, words, i); !set) return set.error();
     } else if (IsFlagLike(word)) {
-      result.error = SetShortFlags(chain, result.values, words, i);
+      if (sn::Status set = SetShortFlags(chain, result.values, words, i); !set) return set.error();
     } else {
       result.positional.push_back(word);
     }
-    if (!result.error.empty()) break;
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "cli/command.h"
 
 namespace cli {
@@ -21,10 +22,10 @@ Found FindCommand(const Command& root, const Args& args);
 struct Parsed {
   FlagValues values;  // points into the chain and its tree
   Args positional;
-  std::string error;  // the first flag error, or ""
 };
 
-// Sets the flags of chain's command from words; "--" ends the flags.
-Parsed ParseFlags(const Chain& chain, const Args& words);
+// Sets the flags of chain's command from words; "--" ends the flags. Fails
+// with the first flag error.
+sn::Result<Parsed> ParseFlags(const Chain& chain, const Args& words);
 
 }  // namespace cli

@@ -1,7 +1,7 @@
 // Flags that several commands share, with their exact usage texts.
 #pragma once
 
-#include <string>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -29,19 +29,5 @@ std::vector<LeafFlag> MilestoneFilters();
 
 // Concatenates flag lists, so a record can write Flags({{...}, PlaylistTypeFilters()}).
 std::vector<LeafFlag> Flags(std::initializer_list<std::vector<LeafFlag>> parts);
-
-// A command group: "<name> [command] [flags]", and the records of its leaves,
-// made only when asked for: most command lines reach one group at most.
-struct GroupRecord {
-  std::string name;
-  std::string short_help;
-  std::string long_help;
-  std::vector<LeafRecord> (*leaves)() = nullptr;
-};
-
-// The group's command: shows its help when run without arguments, and does
-// nothing with a word that names no command. Without its leaves it still has
-// all that the root's help, suggestions and completion of group names read.
-cli::Command NewGroupCommand(GroupRecord group, const CallSender& send, bool with_leaves);
 
 }  // namespace sn

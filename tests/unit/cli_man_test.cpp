@@ -102,7 +102,8 @@ class ManTreeTest : public ::testing::Test {
 };
 
 TEST_F(ManTreeTest, WritesOnePagePerAvailableCommand) {
-  ASSERT_EQ(WriteManTree(Chain(tree.root()), dir.string(), {.source = "tool 1.0"}), std::nullopt);
+  const sn::Status written = WriteManTree(Chain(tree.root()), dir.string(), {.source = "tool 1.0"});
+  ASSERT_TRUE(written.ok()) << written.error().message;
   EXPECT_EQ(Files(), (std::set<std::string>{"tool.1", "tool-fruit.1", "tool-fruit-apple.1",
                                             "tool-fruit-banana.1", "tool-plain.1"}));
   std::ifstream file(dir / "tool-plain.1");
@@ -112,10 +113,10 @@ TEST_F(ManTreeTest, WritesOnePagePerAvailableCommand) {
 }
 
 TEST_F(ManTreeTest, AnUnwritableDirectoryIsAnErrorNamingThePage) {
-  const std::optional<std::string> error =
-      WriteManTree(Chain(tree.root()), (dir / "missing").string(), {});
-  ASSERT_TRUE(error.has_value());
-  EXPECT_THAT(*error, HasSubstr("missing/tool.1"));
+  const sn::Status written = WriteManTree(Chain(tree.root()), (dir / "missing").string(), {});
+  ASSERT_FALSE(written.ok());
+  EXPECT_THAT(written.error().message, HasSubstr("missing/tool.1"));
+  EXPECT_EQ(written.error().status, 1);
   EXPECT_TRUE(Files().empty());
 }
 

@@ -118,7 +118,8 @@ TEST(CliFlagValues, SetChecksKindsAndKeepsDefaultsOnError) {
     for (const Flag& flag : set.InDefinitionOrder()) values.Declare(flag);
     values.Declare(later.InDefinitionOrder().front());
     const std::string label = c.name + "=" + c.text;
-    EXPECT_EQ(values.Set(c.name, c.text), c.error) << label;
+    const sn::Status set = values.Set(c.name, c.text);
+    EXPECT_EQ(set ? "" : set.error().message, c.error) << label;
     EXPECT_EQ(values.Changed(c.name), c.error.empty()) << label;
     if (c.name == "missing") continue;
     const std::string* text = values.Text(c.name);
@@ -224,6 +225,16 @@ TEST(CliParse, PersistentPreRunSeesTheCommandAndArguments) {
 }
 
 // What the framework makes of an outcome, whether a hook or the handler returns it.
+TEST(CliOutcome, AFailedStatusIsHandedBackAndSuccessFinishes) {
+  const Outcome failed = OutcomeOf(sn::Error{"boom", 3});
+  EXPECT_EQ(failed.kind(), Outcome::Kind::kFailed);
+  EXPECT_EQ(failed.status(), 3);
+  EXPECT_EQ(failed.message(), "boom");
+  const Outcome done = OutcomeOf(sn::Success());
+  EXPECT_EQ(done.kind(), Outcome::Kind::kDone);
+  EXPECT_TRUE(done.proceeds());
+}
+
 TEST(CliOutcome, HooksAndHandlersOutcomesAreShownOrHandedBack) {
   enum class Where { kInitialize, kPreRun, kHandler };
   enum class Shown { kNothing, kHelp, kError };

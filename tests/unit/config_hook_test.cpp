@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cmd/root/config.h"
+#include "cmd/root/descriptor_input.h"
 #include "cmd/root/prompt.h"
 #include "lib/sonaris/settings.h"
 
@@ -40,8 +41,6 @@ class ConfigHookTest : public ::testing::Test {
     home = pattern;
     if (const char* old = std::getenv("HOME")) old_home = old;
     ::setenv("HOME", home.c_str(), 1);
-    ApiConfig = {};
-    Debug = Verbose = false;
   }
   ~ConfigHookTest() override {
     if (old_home) {
@@ -49,13 +48,13 @@ class ConfigHookTest : public ::testing::Test {
     } else {
       ::unsetenv("HOME");
     }
-    Debug = Verbose = false;
     fs::remove_all(home);
   }
 
-  cli::Outcome Init(const std::string& input) {
+  Result<Settings> Init(const std::string& input, Settings flags = {}) {
     std::istringstream in(input);
-    return initConfig(store, in, out, [this](std::string_view line) { logged.emplace_back(line); });
+    return initConfig(std::move(flags), store, in, out,
+                      [this](std::string_view line) { logged.emplace_back(line); });
   }
   std::string Path() const { return (home / ".sonaris").string(); }
   std::string ReadConfig() const {
@@ -81,40 +80,58 @@ std::string DefaultsWith(const std::string& refresh_token) {
 }
 
 TEST_F(ConfigHookTest, FirstRunWithClosedInputPromptsTwiceAndCarriesOn) {
-  const cli::Outcome outcome = Init("");
-  EXPECT_TRUE(outcome.proceeds());
+  const Result<Settings> settings = Init("");
+  ASSERT_TRUE(settings.ok()) << settings.error().message;
   EXPECT_EQ(out.str(),
             std::string(kPrompt) + "↳ Config file created at " + Path() + "\n\n" + kPrompt);
   EXPECT_EQ(logged, (std::vector<std::string>{kReadFailure, kReadFailure}));
   EXPECT_EQ(ReadConfig(), DefaultsWith("\"\""));
-  EXPECT_EQ(ApiConfig.ApiHost, "https://api.sonaris.io");
-  EXPECT_EQ(RetriesMax, 3);
-  EXPECT_EQ(RetriesDelayMs, 500);
+  EXPECT_EQ(settings->ApiConfig.ApiHost, "https://api.sonaris.io");
+  EXPECT_EQ(settings->ApiConfig.RefreshToken, "");
+  EXPECT_EQ(settings->RetriesMax, 3);
+  EXPECT_EQ(settings->RetriesDelayMs, 500);
+  EXPECT_FALSE(settings->Debug);
 }
 
 TEST_F(ConfigHookTest, ATokenTypedWithACarriageReturnInsideIsKeptAndReadBack) {
-  ASSERT_TRUE(Init("  a\rb \r\n").proceeds());
+  const Result<Settings> typed = Init("  a\rb \r\n");
+  ASSERT_TRUE(typed.ok());
   EXPECT_EQ(ReadConfig(), DefaultsWith("\"a\\rb\""));
-  EXPECT_EQ(ApiConfig.RefreshToken, "a\rb");
+  EXPECT_EQ(typed->ApiConfig.RefreshToken, "a\rb");
   store.reset();
-  ASSERT_TRUE(Init("").proceeds()) << "the next run reads the file";
-  EXPECT_EQ(ApiConfig.RefreshToken, "a\rb");
+  const Result<Settings> next = Init("");
+  ASSERT_TRUE(next.ok()) << "the next run reads the file";
+  EXPECT_EQ(next->ApiConfig.RefreshToken, "a\rb");
 }
 
 TEST_F(ConfigHookTest, ASecondAnswerIsSaved) {
-  ASSERT_TRUE(Init("   \nsecond\n").proceeds());
+  const Result<Settings> settings = Init("   \nsecond\n");
+  ASSERT_TRUE(settings.ok());
   EXPECT_EQ(out.str(), std::string(kPrompt) + "↳ Config file created at " + Path() + "\n\n" +
                            kPrompt + "↳ Config file updated at " + Path() + "\n\n");
   EXPECT_EQ(ReadConfig(), DefaultsWith("second"));
-  EXPECT_EQ(ApiConfig.RefreshToken, "second");
+  EXPECT_EQ(settings->ApiConfig.RefreshToken, "second");
+}
+
+TEST_F(ConfigHookTest, TheFileCompletesTheSettingsOfTheGlobalFlags) {
+  WriteConfig("refresh_token: tok\nretries_max: 7\napi_host: http://127.0.0.1:9\n");
+  const Result<Settings> settings = Init("", {.Debug = true});
+  ASSERT_TRUE(settings.ok()) << settings.error().message;
+  EXPECT_TRUE(settings->Debug);
+  EXPECT_FALSE(settings->Verbose);
+  EXPECT_EQ(settings->ApiConfig.RefreshToken, "tok");
+  EXPECT_EQ(settings->ApiConfig.ApiHost, "http://127.0.0.1:9");
+  EXPECT_EQ(settings->RetriesMax, 7);
+  EXPECT_EQ(settings->RetriesDelayMs, 500);
+  EXPECT_EQ(out.str(), "Config loaded from " + Path() + "\n\n");
 }
 
 TEST_F(ConfigHookTest, DebugModeReportsAndStopsWithoutAToken) {
   WriteConfig("refresh_token: \"\"\naccess_token: 0123456789\n");
-  Debug = Verbose = true;
-  const cli::Outcome outcome = Init("");
-  EXPECT_EQ(outcome.kind(), cli::Outcome::Kind::kDone);
-  EXPECT_EQ(outcome.status(), 1);
+  const Result<Settings> settings = Init("", {.Debug = true, .Verbose = true});
+  ASSERT_FALSE(settings.ok());
+  EXPECT_EQ(settings.error().message, "") << "reported already";
+  EXPECT_EQ(settings.error().status, 1);
   EXPECT_EQ(out.str(), std::string(kPrompt) + "Config loaded from " + Path() +
                            "\n↳ access_token: 012...789\n↳ api_host: https://api.sonaris.io\n"
                            "↳ refresh_token: \n↳ retries_delay_ms: 500\n↳ retries_max: 3\n\n"
@@ -124,9 +141,9 @@ TEST_F(ConfigHookTest, DebugModeReportsAndStopsWithoutAToken) {
 
 TEST_F(ConfigHookTest, UnusableFilesFailWithoutPromptOrChange) {
   WriteConfig("- a list\n");
-  const cli::Outcome outcome = Init("tok\n");
-  EXPECT_EQ(outcome.kind(), cli::Outcome::Kind::kFailed);
-  EXPECT_EQ(outcome.message(),
+  const Result<Settings> settings = Init("tok\n");
+  ASSERT_FALSE(settings.ok());
+  EXPECT_EQ(settings.error().message,
             "Error reading config file " + Path() + ": the file does not hold a YAML mapping");
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(ReadConfig(), "- a list\n");
@@ -134,16 +151,16 @@ TEST_F(ConfigHookTest, UnusableFilesFailWithoutPromptOrChange) {
 
 TEST_F(ConfigHookTest, AMissingHomeFails) {
   ::setenv("HOME", "", 1);
-  const cli::Outcome outcome = Init("");
-  EXPECT_EQ(outcome.kind(), cli::Outcome::Kind::kFailed);
-  EXPECT_EQ(outcome.message(), "Error getting home directory: $HOME is not defined");
+  const Result<Settings> settings = Init("");
+  ASSERT_FALSE(settings.ok());
+  EXPECT_EQ(settings.error().message, "Error getting home directory: $HOME is not defined");
 }
 
 TEST_F(ConfigHookTest, AFailedFirstWriteFails) {
   ::setenv("HOME", "/nonexistent/sn-home", 1);
-  const cli::Outcome outcome = Init("tok\n");
-  EXPECT_EQ(outcome.kind(), cli::Outcome::Kind::kFailed);
-  EXPECT_EQ(outcome.message(),
+  const Result<Settings> settings = Init("tok\n");
+  ASSERT_FALSE(settings.ok());
+  EXPECT_EQ(settings.error().message,
             "↳ Error writing default config file: open "
             "/nonexistent/sn-home/.sonaris: No such file or directory");
 }

@@ -184,6 +184,9 @@ TEST(Markdown, DatesHaveNoLeadingZeroAndEnglishMonths) {
   for (const auto& [date, text] : cases) EXPECT_EQ(FormatMarkdownDate(date), text);
 }
 
+// The message of a failed write, or "" when every page was written.
+std::string Failure(const sn::Status& written) { return written ? "" : written.error().message; }
+
 TEST_F(MarkdownTree, WritesChildrenBeforeParentsAndRootLast) {
   std::vector<std::string> order;
   MarkdownOptions options = Options();
@@ -191,7 +194,7 @@ TEST_F(MarkdownTree, WritesChildrenBeforeParentsAndRootLast) {
     order.push_back(fs::path(path).filename());
     return "---\nfile: " + path + "\n---\n";
   };
-  ASSERT_EQ(WriteMarkdownTree(Chain(root), dir, options), std::nullopt);
+  ASSERT_EQ(Failure(WriteMarkdownTree(Chain(root), dir, options)), "");
   EXPECT_EQ(order, (std::vector<std::string>{"kit_box_base.md", "kit_box_lid.md", "kit_box.md",
                                              "kit_zip.md", "kit.md"}));
   EXPECT_EQ(Files(), (std::vector<std::string>{"kit.md", "kit_box.md", "kit_box_base.md",
@@ -206,21 +209,21 @@ TEST_F(MarkdownTree, OverwritesPagesAndLeavesOtherFiles) {
   std::ofstream(dir / "kit.md") << "an old page that was much longer than the new one will be\n"
                                 << std::string(4096, 'x');
   std::ofstream(dir / "notes.txt") << "mine";
-  ASSERT_EQ(WriteMarkdownTree(Chain(root), dir, Options()), std::nullopt);
+  ASSERT_EQ(Failure(WriteMarkdownTree(Chain(root), dir, Options())), "");
   EXPECT_EQ(ReadFile(dir / "kit.md"), "<" + (dir / "kit.md").string() + ">\n" + Page(At(root, "")));
   EXPECT_EQ(ReadFile(dir / "notes.txt"), "mine");
 }
 
 TEST_F(MarkdownTree, MissingDirectoryFailsAtTheFirstPage) {
   const fs::path missing = dir / "missing";
-  EXPECT_EQ(WriteMarkdownTree(Chain(root), missing.string(), Options()),
+  EXPECT_EQ(Failure(WriteMarkdownTree(Chain(root), missing.string(), Options())),
             "open " + (missing / "kit_box_base.md").string() + ": No such file or directory");
   EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST_F(MarkdownTree, StopsAtAPageThatCannotBeWrittenAndKeepsEarlierOnes) {
   fs::create_directory(dir / "kit_box.md");  // a directory where the group's page should go
-  EXPECT_EQ(WriteMarkdownTree(Chain(root), dir.string(), Options()),
+  EXPECT_EQ(Failure(WriteMarkdownTree(Chain(root), dir.string(), Options())),
             "open " + (dir / "kit_box.md").string() + ": Is a directory");
   EXPECT_EQ(Files(), (std::vector<std::string>{"kit_box.md", "kit_box_base.md", "kit_box_lid.md"}));
 }

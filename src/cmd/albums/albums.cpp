@@ -1,5 +1,7 @@
 #include "cmd/albums/albums.h"
 
+#include "cmd/flag_sets.h"
+
 namespace sn {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "cmd/artists/artists.h"
 
+#include "cmd/flag_sets.h"
+
 namespace sn {
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmd/flag_sets.h"
+#include "cmd/group.h"
 
 namespace sn {
 

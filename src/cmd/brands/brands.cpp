@@ -1,5 +1,7 @@
 #include "cmd/brands/brands.h"
 
+#include "cmd/flag_sets.h"
+
 namespace sn {
 namespace {
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "cmd/flag_sets.h"
+
 namespace sn {
 
 LeafFlag ChartDate() { return ChartingDate().HelpUnlessAnyGiven(); }

@@ -1,5 +1,7 @@
 #include "cmd/charts/charts.h"
 
+#include "cmd/flag_sets.h"
+
 namespace sn {
 namespace {
 

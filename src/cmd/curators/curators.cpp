@@ -1,5 +1,7 @@
 #include "cmd/curators/curators.h"
 
+#include "cmd/flag_sets.h"
+
 namespace sn {
 namespace {
 

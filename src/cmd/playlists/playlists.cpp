@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "cmd/flag_sets.h"
+
 namespace sn {
 namespace {
 

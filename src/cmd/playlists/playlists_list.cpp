@@ -1,5 +1,7 @@
 #include "cmd/playlists/playlists.h"
 
+#include "cmd/flag_sets.h"
+
 namespace sn {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "cmd/radio/radio.h"
 
+#include "cmd/flag_sets.h"
+
 namespace sn {
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/text/truncate.h"
-#include "lib/sonaris/settings.h"
+#include "cmd/root/prompt.h"
 #include "lib/text/terminal.h"
+#include "lib/text/truncate.h"
 
 namespace sn {
 
@@ -20,9 +20,9 @@ ConfigStore::Values DefaultSettings() {
 
 namespace {
 
-void ReportSettings(const ConfigStore& store, std::ostream& out) {
+void ReportSettings(const ConfigStore& store, bool verbose, std::ostream& out) {
   out << "Config loaded from " << store.path().string() << "\n";
-  if (Verbose) {
+  if (verbose) {
     for (const auto& [key, value] : store.Settings()) {
       const bool secret = key.find("_token") != std::string::npos;
       // Keys and values are the file's, which anyone may have written.
@@ -35,51 +35,49 @@ void ReportSettings(const ConfigStore& store, std::ostream& out) {
 
 }  // namespace
 
-cli::Outcome initConfig(std::optional<ConfigStore>& slot, std::istream& in, std::ostream& out,
-                        const LogFunction& log) {
+Result<Settings> initConfig(Settings flags, std::optional<ConfigStore>& slot, std::istream& in,
+                            std::ostream& out, const LogFunction& log) {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') {
-    return cli::Outcome::Failed("Error getting home directory: $HOME is not defined");
+    return Error{"Error getting home directory: $HOME is not defined"};
   }
   ConfigStore& store = slot.emplace(std::filesystem::path(home) / ".sonaris", DefaultSettings());
   const std::string path = store.path().string();
 
   const Result<bool> found = store.Read();
-  if (!found) {
-    return cli::Outcome::Failed("Error reading config file " + path + ": " + found.error().message);
-  }
+  if (!found) return Error{"Error reading config file " + path + ": " + found.error().message};
   if (!*found) {
     store.Set("refresh_token", enterRefreshToken(in, out, log));
     if (const Status written = store.Write(); !written) {
-      return cli::Outcome::Failed("↳ Error writing default config file: " +
-                                  written.error().message);
+      return Error{"↳ Error writing default config file: " + written.error().message};
     }
     out << "↳ Config file created at " << path << "\n\n";
   }
 
-  ApiConfig.ApiHost = store.GetString("api_host");
-  ApiConfig.RefreshToken = store.GetString("refresh_token");
-  ApiConfig.AccessToken = store.GetString("access_token");
-  RetriesMax = store.GetInt("retries_max");
-  RetriesDelayMs = store.GetInt("retries_delay_ms");
+  Settings settings = std::move(flags);
+  settings.ApiConfig.ApiHost = store.GetString("api_host");
+  settings.ApiConfig.RefreshToken = store.GetString("refresh_token");
+  settings.ApiConfig.AccessToken = store.GetString("access_token");
+  settings.RetriesMax = store.GetInt("retries_max");
+  settings.RetriesDelayMs = store.GetInt("retries_delay_ms");
 
-  if (ApiConfig.RefreshToken.empty()) {
+  if (settings.ApiConfig.RefreshToken.empty()) {
     if (const std::string token = enterRefreshToken(in, out, log); !token.empty()) {
-      ApiConfig.RefreshToken = token;
+      settings.ApiConfig.RefreshToken = token;
       if (const Status written = store.SetAndSave("refresh_token", token); !written) {
-        return cli::Outcome::Failed("↳ Error saving config file: " + written.error().message);
+        return Error{"↳ Error saving config file: " + written.error().message};
       }
       out << "↳ Config file updated at " << path << "\n\n";
     }
   }
 
-  if (!Debug) return cli::Outcome::Done(0);
-  ReportSettings(store, out);
-  if (ApiConfig.RefreshToken.empty()) {
+  if (!settings.Debug) return settings;
+  ReportSettings(store, settings.Verbose, out);
+  if (settings.ApiConfig.RefreshToken.empty()) {
     out << "ERROR: RefreshToken is not set in config file. Please set one before continuing.\n\n";
-    return cli::Outcome::Done(1);
+    return Error{.message = "", .status = 1};
   }
-  return cli::Outcome::Done(0);
+  return settings;
 }
 
 }  // namespace sn

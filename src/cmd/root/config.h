@@ -5,9 +5,10 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/command.h"
-#include "cmd/root/prompt.h"
+#include "base/result.h"
+#include "cmd/root/log.h"
 #include "lib/config/store.h"
+#include "lib/sonaris/settings.h"
 
 namespace sn {
 
@@ -19,11 +20,12 @@ ConfigStore::Values DefaultSettings();
 
 // Loads the configuration file into store, or creates it after prompting on
 // out for a refresh token read from in, and prompts again while no token is
-// stored; fills the process-wide settings and in debug mode reports what it
-// loaded. Done(0) lets the run go on; Done(1) ends it after the debug report
-// says that no refresh token is set; Failed carries the message of a home
-// directory or configuration file that cannot be used.
-cli::Outcome initConfig(std::optional<ConfigStore>& store, std::istream& in, std::ostream& out,
-                        const LogFunction& log);
+// stored. Returns flags (the global flags' settings) completed from the file,
+// after reporting what it loaded in debug mode. Fails with the message of a
+// home directory or configuration file that cannot be used, or with status 1
+// and no message once the debug report has said that no refresh token is set.
+[[nodiscard]] Result<Settings> initConfig(Settings flags, std::optional<ConfigStore>& store,
+                                          std::istream& in, std::ostream& out,
+                                          const LogFunction& log);
 
 }  // namespace sn

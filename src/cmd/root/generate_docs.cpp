@@ -58,7 +58,9 @@ std::chrono::year_month_day localToday() {
   return std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
 }
 
-cli::Outcome runGenerateDocs(const cli::Invocation& inv) {
+}  // namespace
+
+cli::Outcome RunGenerateDocs(const cli::Invocation& inv) {
   // Links are rewritten in a copy: the tree the program runs stays as built.
   cli::Command root = inv.chain.root();
   AutoLinkCommandsLongText(root);
@@ -68,26 +70,15 @@ cli::Outcome runGenerateDocs(const cli::Invocation& inv) {
                                      .link = docLink,
                                      .generator = root.Name(),
                                      .date = localToday()};
-  if (std::optional<std::string> error = cli::WriteMarkdownTree(cli::Chain(root), dir, options)) {
-    return cli::Outcome::Error(*error);
+  if (const Status written = cli::WriteMarkdownTree(cli::Chain(root), dir, options); !written) {
+    return cli::Outcome::Error(written.error().message);
   }
   inv.streams.out << "Documentation successfully generated in " << dir << "\n";
   return cli::Outcome::Done();
 }
 
-}  // namespace
-
-cli::Command NewGenerateDocsCommand() {
-  cli::Command cmd{
-      .use = std::string(kGenerateDocsName),
-      .short_help = "Generate markdown documentation for the Sonaris CLI application.",
-      .long_help =
-          "This command will generate documentation for the Sonaris CLI application in "
-          "Markdown format.",
-      .hidden = true,
-      .run = runGenerateDocs};
-  cmd.flags.AddText("output-dir", "", "Output directory for documentation", 'o');
-  return cmd;
+void AddGenerateDocsFlags(cli::FlagSet& flags) {
+  flags.AddText("output-dir", "", "Output directory for documentation", 'o');
 }
 
 }  // namespace sn

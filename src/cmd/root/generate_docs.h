@@ -1,14 +1,14 @@
+// The tool that writes one Markdown page per command, for the documentation site.
 #pragma once
-
-#include <string_view>
 
 #include "cli/command.h"
 
 namespace sn {
 
-inline constexpr std::string_view kGenerateDocsName = "generate-docs";
+// Writes the pages of the whole tree into --output-dir (./docs when empty).
+cli::Outcome RunGenerateDocs(const cli::Invocation& inv);
 
-// The hidden command that writes one Markdown page per command.
-cli::Command NewGenerateDocsCommand();
+// --output-dir/-o, which RunGenerateDocs reads.
+void AddGenerateDocsFlags(cli::FlagSet& flags);
 
 }  // namespace sn

@@ -2,10 +2,15 @@
 // ("2026/12/16 14:55:04 ").
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string_view>
 
 namespace sn {
+
+// Writes a message to standard error behind one date-and-time prefix, as
+// LogMessage does (a second line of the message gets no prefix of its own).
+using LogFunction = std::function<void(std::string_view)>;
 
 // One prefix before the whole message. Flushes out first, so that lines keep
 // their order when both streams reach one terminal.

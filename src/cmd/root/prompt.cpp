@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "cmd/root/descriptor_input.h"
+
 namespace sn {
 namespace {
 
@@ -88,18 +90,6 @@ std::string ReadLine(std::istream& in, std::string& reason) {
 }
 
 }  // namespace
-
-DescriptorInput::int_type DescriptorInput::underflow() {
-  while (true) {
-    const ssize_t n = ::read(fd_, &byte_, 1);
-    if (n == 1) {
-      setg(&byte_, &byte_, &byte_ + 1);
-      return traits_type::to_int_type(byte_);
-    }
-    if (n < 0 && errno == EINTR) continue;
-    return traits_type::eof();
-  }
-}
 
 std::string enterRefreshToken(std::istream& in, std::ostream& out, const LogFunction& log) {
   out << "You will need a valid Sonaris API Refresh Token to continue.\nEnter refresh token: ";

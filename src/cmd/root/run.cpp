@@ -3,37 +3,40 @@
 #include "cmd/root/config.h"
 #include "cmd/root/log.h"
 #include "lib/json/printer.h"
-#include "lib/text/truncate.h"
 #include "lib/sonaris/api_host.h"
 #include "lib/sonaris/client.h"
 #include "lib/sonaris/http.h"
-#include "lib/sonaris/settings.h"
 #include "lib/text/terminal.h"
+#include "lib/text/truncate.h"
 
 namespace sn {
 
 cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
-  Debug = inv.flags.Bool("debug").value_or(false);
-  Verbose = inv.flags.Bool("verbose").value_or(false);
+  Settings flags;
+  flags.Debug = inv.flags.Bool("debug").value_or(false);
+  flags.Verbose = inv.flags.Bool("verbose").value_or(false);
   const LogFunction log = [this](std::string_view line) {
     LogMessage(terminal_.out, terminal_.err, line);
   };
-  cli::Outcome loaded = initConfig(store_, terminal_.in, inv.streams.out, log);
-  if (!loaded.proceeds()) return loaded;
-  const Result<std::string> host = NormalizeApiHost(ApiConfig.ApiHost, store_->path().string());
-  if (!host) return cli::Outcome::Failed(host.error().message, host.error().status);
-  ApiConfig.ApiHost = *host;
+  Result<Settings> loaded =
+      initConfig(std::move(flags), store_, terminal_.in, inv.streams.out, log);
+  if (!loaded) return cli::OutcomeOf(loaded.error());
+  settings_ = std::move(loaded).value();
+  const Result<std::string> host =
+      NormalizeApiHost(settings_.ApiConfig.ApiHost, store_->path().string());
+  if (!host) return cli::OutcomeOf(host.error());
+  settings_.ApiConfig.ApiHost = *host;
   return cli::Outcome::Done();
 }
 
 cli::Outcome RunState::ApplyRefreshTokenOverride(const cli::Invocation& inv) {
   if (!inv.flags.Changed("refresh_token")) return cli::Outcome::Done();
-  ApiConfig.RefreshToken = *inv.flags.Text("refresh_token");
-  ApiConfig.AccessToken.clear();
+  settings_.ApiConfig.RefreshToken = *inv.flags.Text("refresh_token");
+  settings_.ApiConfig.AccessToken.clear();
   tokens_for_this_run_only_ = true;
-  if (Debug) {
+  if (settings_.Debug) {
     inv.streams.out << "↳ Refresh token overridden by command line flag: "
-                    << TerminalSafe(TruncateMiddle(ApiConfig.RefreshToken)) << "\n";
+                    << TerminalSafe(TruncateMiddle(settings_.ApiConfig.RefreshToken)) << "\n";
   }
   return cli::Outcome::Done();
 }
@@ -47,11 +50,11 @@ Result<bool> RunState::SaveAccessToken(const std::string& token) {
 cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
   CurlTransport transport;
   ClientContext context{
-      .api = ApiConfig,
-      .retries_max = RetriesMax,
-      .retries_delay_ms = RetriesDelayMs,
-      .debug = Debug,
-      .verbose = Verbose,
+      .api = settings_.ApiConfig,
+      .retries_max = settings_.RetriesMax,
+      .retries_delay_ms = settings_.RetriesDelayMs,
+      .debug = settings_.Debug,
+      .verbose = settings_.Verbose,
       .color = ColorEnabled(),
       .out = inv.streams.out,
       .log = [this](std::string_view line) { LogMessage(terminal_.out, terminal_.err, line); },
@@ -59,9 +62,7 @@ cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
       .config_path = store_ ? store_->path().string() : "",
       .transport = transport,
   };
-  const Status sent = APIGetRequest(context, call.path, call.query);
-  if (sent) return cli::Outcome::Done();
-  return cli::Outcome::Failed(sent.error().message, sent.error().status);
+  return cli::OutcomeOf(APIGetRequest(context, call.path, call.query));
 }
 
 }  // namespace sn

@@ -1,13 +1,16 @@
 // The state of one run that the root's hooks and the leaf commands share: the
-// configuration store, and whether this run's tokens may be saved.
+// settings, the configuration store, and whether this run's tokens may be saved.
 #pragma once
 
 #include <optional>
+#include <string>
 
+#include "base/result.h"
 #include "cli/command.h"
 #include "cmd/leaf.h"
-#include "cmd/root/root.h"
+#include "cmd/root/terminal.h"
 #include "lib/config/store.h"
+#include "lib/sonaris/settings.h"
 
 namespace sn {
 
@@ -15,7 +18,8 @@ class RunState {
  public:
   explicit RunState(const Terminal& terminal) : terminal_(terminal) {}
 
-  // The start-up hook: loads or creates the configuration file.
+  // The start-up hook: reads the global flags and loads or creates the
+  // configuration file.
   cli::Outcome Initialize(const cli::Invocation& inv);
   // The root's pre-run hook: a refresh token given on the command line
   // serves this run only.
@@ -27,6 +31,7 @@ class RunState {
   [[nodiscard]] Result<bool> SaveAccessToken(const std::string& token);
 
   const Terminal& terminal_;
+  Settings settings_;
   std::optional<ConfigStore> store_;
   // With --refresh_token the stored access token belongs to another account,
   // and the one this run obtains must not replace it in the file.

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "cmd/flag_sets.h"
+
 namespace sn {
 
 LeafFlag TrackId() { return Path("id", ":id", "Sonaris track id").Required().HelpIfEmpty(); }

@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "cmd/flag_sets.h"
 #include "cmd/tracks/tracks.h"
 #include "cmd/tracks/dates.h"
 

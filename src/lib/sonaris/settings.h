@@ -1,5 +1,5 @@
-// The process-wide settings: filled during start-up by the configuration
-// loader and the global flags. The program's top builds the API client's
+// The settings of one run: the global flags and the configuration file, read
+// during start-up. The program's top keeps them and builds the API client's
 // context from them; the client itself reads only that context.
 #pragma once
 
@@ -13,10 +13,12 @@ struct ApiSettings {
   std::string AccessToken;  // replaced by the token exchange
 };
 
-extern ApiSettings ApiConfig;
-extern long long RetriesMax;
-extern long long RetriesDelayMs;
-extern bool Debug;
-extern bool Verbose;
+struct Settings {
+  ApiSettings ApiConfig;
+  long long RetriesMax = 3;
+  long long RetriesDelayMs = 500;
+  bool Debug = false;    // --debug
+  bool Verbose = false;  // --verbose: more detail in the debug output
+};
 
 }  // namespace sn
