@@ -9,7 +9,7 @@
 
 #include "options.h"
 #include "routes.h"
-#include "support/test_server.h"
+#include "test_server.h"
 
 namespace sandbox {
 

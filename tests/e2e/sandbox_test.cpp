@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "lib/sonaris/endpoints.h"
 #include "support/sn_test.h"
 
 namespace sntest {
@@ -194,17 +197,23 @@ TEST_F(SandboxTest, InjectedFailuresAreRetriedOnOneConnection) {
 TEST_F(SandboxTest, EveryEndpointAnswersAndUnknownPathsAre404) {
   Start();
   const std::string listing = Client().Get("/sandbox/endpoints")->body;
-  const std::regex path_pattern(R"re("path":"([^"]+)")re");
-  std::size_t endpoints = 0;
-  for (std::sregex_iterator it(listing.begin(), listing.end(), path_pattern), end; it != end;
-       ++it, ++endpoints) {
-    const std::string path = std::regex_replace((*it)[1].str(), std::regex(":[a-z_]+"), "1054");
+  const std::regex entry_pattern(R"re("key":"([^"]+)","path":"([^"]+)")re");
+  std::set<std::pair<std::string, std::string>> served;
+  for (std::sregex_iterator it(listing.begin(), listing.end(), entry_pattern), end; it != end;
+       ++it) {
+    served.emplace((*it)[1].str(), (*it)[2].str());
+    const std::string path = std::regex_replace((*it)[2].str(), std::regex(":[a-z_]+"), "1054");
     httplib::Result r = Get(path);
     ASSERT_TRUE(r) << path;
     EXPECT_EQ(r->status, 200) << path << ": " << r->body;
     EXPECT_TRUE(r->body.starts_with(R"({"obj":)")) << path << ": " << r->body;
   }
-  EXPECT_EQ(endpoints, 81u) << listing;
+  // Exactly the endpoints sn requests; the token exchange is a POST of its own.
+  std::set<std::pair<std::string, std::string>> requested;
+  for (const sn::Endpoint& endpoint : sn::EndpointPaths) {
+    if (endpoint != sn::endpoints::kToken) requested.emplace(endpoint.key, endpoint.path);
+  }
+  EXPECT_EQ(served, requested) << listing;
 
   httplib::Result missing = Get("/api/nowhere/1054");
   ASSERT_TRUE(missing);

@@ -1,8 +1,9 @@
 // Walks every leaf command record: each declared flag, set to a value of its
 // own, must reach the request exactly as its role says, every placeholder of
-// the endpoint must be filled, and every endpoint must serve exactly one
-// command. A misspelt flag name in a hook, a placeholder the template lacks
-// or an endpoint bound twice fails here.
+// the endpoint must be filled, every endpoint of the list must serve exactly
+// one command, and every command an endpoint of the list. A misspelt flag name
+// in a hook, a placeholder the template lacks, an endpoint bound twice or one
+// missing from the list fails here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,7 +119,13 @@ TEST(CommandTree, EveryEndpointServesExactlyOneCommand) {
   const std::set<std::string_view> kWithoutCommand = {endpoints::kToken.key,
                                                       endpoints::kRadioAirplays.key};
   std::map<std::string_view, std::vector<std::string>> users;
-  for (const NamedLeaf& leaf : AllLeaves()) users[leaf.record.endpoint.key].push_back(leaf.path);
+  for (const NamedLeaf& leaf : AllLeaves()) {
+    // A record's endpoint is one of the list as it stands there, never one of its own.
+    EXPECT_NE(std::find(EndpointPaths.begin(), EndpointPaths.end(), leaf.record.endpoint),
+              EndpointPaths.end())
+        << leaf.path << ": " << leaf.record.endpoint.key << " " << leaf.record.endpoint.path;
+    users[leaf.record.endpoint.key].push_back(leaf.path);
+  }
   for (const Endpoint& endpoint : EndpointPaths) {
     const std::size_t expected = kWithoutCommand.contains(endpoint.key) ? 0 : 1;
     EXPECT_EQ(users[endpoint.key].size(), expected) << endpoint.key;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,11 +12,29 @@
 namespace sn {
 namespace {
 
+// A template with every placeholder name dropped: "/api/album/:/tracks".
+std::string TemplateShape(std::string_view path) {
+  std::string shape;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    shape += path[i];
+    if (path[i] == ':') i = std::min(path.find('/', i), path.size()) - 1;
+  }
+  return shape;
+}
+
 TEST(EndpointPaths, KeysAreUniqueAndPathsAbsolute) {
   std::set<std::string_view> keys;
   for (const Endpoint& endpoint : EndpointPaths) {
     EXPECT_TRUE(keys.insert(endpoint.key).second) << endpoint.key;
     EXPECT_TRUE(endpoint.path.starts_with("/api/")) << endpoint.key;
+  }
+}
+
+TEST(EndpointPaths, NoTwoTemplatesMatchTheSamePaths) {
+  // Otherwise a server (and the sandbox's router) could not tell which was asked for.
+  std::set<std::string> shapes;
+  for (const Endpoint& endpoint : EndpointPaths) {
+    EXPECT_TRUE(shapes.insert(TemplateShape(endpoint.path)).second) << endpoint.key;
   }
 }
 
