@@ -48,6 +48,7 @@ cli::Outcome initConfig(std::optional<ConfigStore>& slot, std::istream& in, std:
   if (!found) {
     return cli::Outcome::Failed("Error reading config file " + path + ": " + found.error().message);
   }
+  for (const std::string& warning : store.warnings()) log(TerminalSafe(warning));
   if (!*found) {
     store.Set("refresh_token", enterRefreshToken(in, out, log));
     if (const Status written = store.Write(); !written) {
@@ -62,6 +63,10 @@ cli::Outcome initConfig(std::optional<ConfigStore>& slot, std::istream& in, std:
   ApiConfig.AccessToken = store.GetString("access_token");
   RetriesMax = store.GetInt("retries_max");
   RetriesDelayMs = store.GetInt("retries_delay_ms");
+  for (const char* key : {"retries_max", "retries_delay_ms"}) {
+    if (const std::optional<std::string> warning = store.IntWarning(key))
+      log(TerminalSafe(*warning));
+  }
 
   if (ApiConfig.RefreshToken.empty()) {
     if (const std::string token = enterRefreshToken(in, out, log); !token.empty()) {
