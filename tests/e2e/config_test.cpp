@@ -107,14 +107,13 @@ TEST_F(ConfigTest, VerboseDebugReportShortensTokensAndListsEverySetting) {
                             "\n");
 }
 
-TEST_F(ConfigTest, RewriteKeepsUnknownKeysSortedWithModeSixHundred) {
+TEST_F(ConfigTest, RewriteKeepsUnknownKeysInPlaceWithModeSixHundred) {
   sn.WriteConfig("zeta:\n  nested:\n    - 1\n    - two\nrefresh_token: \"\"\nalpha: 5\n",
                  fs::perms(0644));
   const RunResult result = Sn({"genres", "frob"}, {.input = "tok\n"});
   ASSERT_TRUE(ExitedWith(result, 0));
   EXPECT_EQ(sn.ReadConfig(),
-            "access_token: \"\"\nalpha: 5\napi_host: https://api.sonaris.io\nrefresh_token: tok\n"
-            "retries_delay_ms: 500\nretries_max: 3\nzeta:\n  nested:\n    - 1\n    - two\n");
+            "zeta:\n  nested:\n    - 1\n    - two\nrefresh_token: tok\nalpha: 5\n");
   EXPECT_EQ(sn.ConfigMode(), 0600u);
   // No temporary file is left beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(sn.Home()), fs::directory_iterator()), 1);
@@ -126,7 +125,7 @@ TEST_F(ConfigTest, RewriteGoesThroughASymbolicLink) {
   fs::create_symlink(real, sn.ConfigPath());
   ASSERT_TRUE(ExitedWith(Sn({"genres", "frob"}, {.input = "tok\n"}), 0));
   EXPECT_TRUE(fs::is_symlink(sn.ConfigPath()));
-  EXPECT_EQ(sn.ReadConfig(), DefaultsWith("tok"));
+  EXPECT_EQ(sn.ReadConfig(), "refresh_token: tok\n");
 }
 
 // A carriage return inside a typed token once made every later run refuse
@@ -144,9 +143,7 @@ TEST_F(ConfigTest, ATokenTypedWithACarriageReturnInsideReadsBackOnTheNextRun) {
 TEST_F(ConfigTest, RewriteKeepsTagsAndQuotedNumbers) {
   sn.WriteConfig("!!str 23: !!bool false\n'42': \"7\"\nrefresh_token: \"\"\n");
   ASSERT_TRUE(ExitedWith(Sn({"genres", "frob"}, {.input = "tok\n"}), 0));
-  EXPECT_EQ(sn.ReadConfig(),
-            "!<tag:yaml.org,2002:str> 23: !<tag:yaml.org,2002:bool> false\n\"42\": \"7\"\n" +
-                DefaultsWith("tok"));
+  EXPECT_EQ(sn.ReadConfig(), "!!str 23: !!bool false\n'42': \"7\"\nrefresh_token: tok\n");
 }
 
 // The file is edited while the run waits for its access token, as another
@@ -161,8 +158,9 @@ TEST_F(ConfigTest, AnEditMadeDuringTheRunIsKeptWhenTheTokenIsSaved) {
     return Answer{.body = R"({"token":"access-new"})"};
   });
   ASSERT_TRUE(ExitedWith(Sn({"genres", "get", "--id=7"}), 0));
-  EXPECT_EQ(sn.ReadConfig(), "access_token: access-new\nadded: 1\napi_host: " + server.Origin() +
-                                 "\nrefresh_token: edited\nretries_delay_ms: 0\nretries_max: 3\n");
+  std::string expected = edited;
+  expected.replace(0, std::string("access_token: \"\"").size(), "access_token: access-new");
+  EXPECT_EQ(sn.ReadConfig(), expected);
 }
 
 TEST_F(ConfigTest, UnusableFilesStopWithoutPromptOrChange) {

@@ -63,7 +63,9 @@ TEST_F(FaultConfigTest, AnAccessTokenThatCannotBeSavedStillServesTheRun) {
   const RunResult r = Shell(std::string(kNoRoomToWrite) + "exec \"$0\" genres get --id=7");
   ASSERT_TRUE(ExitedWith(r, 0));
   EXPECT_EQ(r.out, kOkOutput);
-  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(IsFatalLine(r.err, "Could not save the new access token: write " +
+                                     shell.ConfigPath().string() + ": File too large"))
+      << r;
   ASSERT_EQ(server.GetRequests().size(), 1u);
   EXPECT_EQ(server.GetRequests()[0].Header("Authorization"), "Bearer access-1");
   EXPECT_EQ(shell.ReadConfig(), old);
@@ -111,19 +113,21 @@ TEST_F(FaultConfigTest, AYamlAliasBombIsNeitherExpandedNorLost) {
 // get a time limit far above that, which only a hang reaches.
 constexpr std::chrono::seconds kBigFileTimeout{100};
 
-TEST_F(FaultConfigTest, ATenMegabyteFileIsReadAndRewrittenWhole) {
-  const std::string big(10 << 20, 'z');
-  sn.WriteConfig("big: " + big + "\nrefresh_token: \"\"\n");
+TEST_F(FaultConfigTest, ATenMegabyteFileIsRefusedUnread) {
+  const std::string big = "big: " + std::string(10 << 20, 'z') + "\nrefresh_token: \"\"\n";
+  sn.WriteConfig(big);
   const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n", .timeout = kBigFileTimeout});
-  ASSERT_TRUE(ExitedWith(r, 0)) << r.err;
-  EXPECT_TRUE(sn.ReadConfig() ==
-              "access_token: \"\"\napi_host: https://api.sonaris.io\nbig: " + big +
-                  "\nrefresh_token: tok\nretries_delay_ms: 500\nretries_max: 3\n");
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_TRUE(IsFatalLine(r.err, "Error reading config file " + sn.ConfigPath().string() +
+                                     ": it is larger than 1 MiB (10485784 bytes)"))
+      << r.err.substr(0, 300);
+  EXPECT_TRUE(sn.ReadConfig() == big);
 }
 
-// The YAML parser took 18 seconds to refuse this; it is refused before.
-TEST_F(FaultConfigTest, TenMegabytesOfNonsenseStopWithoutAChange) {
-  const std::string junk(10 << 20, '[');
+// The YAML parser took 18 seconds to refuse ten megabytes of this; the largest
+// file read is refused before it is parsed.
+TEST_F(FaultConfigTest, AMebibyteOfNonsenseStopsWithoutAChange) {
+  const std::string junk(1 << 20, '[');
   sn.WriteConfig(junk);
   const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n", .timeout = kBigFileTimeout});
   EXPECT_TRUE(ExitedWith(r, 1));
@@ -143,7 +147,7 @@ class KilledRunTest : public FaultConfigTest, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     WriteServerConfig(shell, server.Origin(), {.access_token = ""});
-    shell.WriteConfig(shell.ReadConfig() + "filler: " + std::string(1 << 20, 'f') + "\n");
+    shell.WriteConfig(shell.ReadConfig() + "filler: " + std::string(1000 * 1000, 'f') + "\n");
     server.SetGetFallback({.delay = std::chrono::seconds(8)});  // outlasts every delay below
   }
 

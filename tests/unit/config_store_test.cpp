@@ -192,7 +192,7 @@ TEST_F(ConfigStoreTest, AnEditMadeSinceStartUpIsKept) {
   ConfigStore store = Loaded();
   WriteFile("refresh_token: edited\nadded: 1\n");
   ASSERT_TRUE(store.SetAndSave("access_token", "mine").ok());
-  EXPECT_EQ(ReadFile(), "access_token: mine\nadded: 1\nrefresh_token: edited\nretries_max: 3\n");
+  EXPECT_EQ(ReadFile(), "refresh_token: edited\nadded: 1\naccess_token: mine\n");
   EXPECT_EQ(store.GetString("refresh_token"), "edited");
 }
 
@@ -227,7 +227,7 @@ TEST_F(ConfigStoreTest, AWriteWaitsForTheLockAndKeepsWhatTheHolderWrote) {
   ::close(held);
   writer.join();
   ASSERT_TRUE(written.ok()) << written.error().message;
-  EXPECT_EQ(ReadFile(), "access_token: mine\nadded: 1\nrefresh_token: theirs\nretries_max: 3\n");
+  EXPECT_EQ(ReadFile(), "refresh_token: theirs\nadded: 1\naccess_token: mine\n");
 }
 
 TEST_F(ConfigStoreTest, ConcurrentWritersLoseNoEdit) {

@@ -46,6 +46,7 @@ Result<Settings> initConfig(Settings flags, std::optional<ConfigStore>& slot, st
 
   const Result<bool> found = store.Read();
   if (!found) return Error{"Error reading config file " + path + ": " + found.error().message};
+  for (const std::string& warning : store.warnings()) log(TerminalSafe(warning));
   if (!*found) {
     store.Set("refresh_token", enterRefreshToken(in, out, log));
     if (const Status written = store.Write(); !written) {
@@ -60,6 +61,11 @@ Result<Settings> initConfig(Settings flags, std::optional<ConfigStore>& slot, st
   settings.ApiConfig.AccessToken = store.GetString("access_token");
   settings.RetriesMax = store.GetInt("retries_max");
   settings.RetriesDelayMs = store.GetInt("retries_delay_ms");
+  for (const char* key : {"retries_max", "retries_delay_ms"}) {
+    if (const std::optional<std::string> warning = store.IntWarning(key)) {
+      log(TerminalSafe(*warning));
+    }
+  }
 
   if (settings.ApiConfig.RefreshToken.empty()) {
     if (const std::string token = enterRefreshToken(in, out, log); !token.empty()) {

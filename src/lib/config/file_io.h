@@ -1,8 +1,8 @@
-// Reading the configuration file and finding where its writes go.
+// Reading the configuration file and naming what failed on it.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,19 +10,13 @@
 
 namespace sn {
 
-// Follows symbolic links, so that a write replaces the file a link names and
-// keeps the link.
-std::filesystem::path ResolveLinks(std::filesystem::path path);
-
 // The text of errno, behind "<action> <path>: " as every message of a failed
 // file operation reads; errno itself is kept as the Error's error_number.
 Error FileError(std::string_view action, const std::filesystem::path& path);
 
-// Everything from where an open file stands to its end; the reason when it cannot be read.
-[[nodiscard]] Result<std::string> ReadDescriptor(int fd);
-
-// The content of path, or none when it does not exist; the reason when it
-// exists but cannot be read.
-[[nodiscard]] Result<std::optional<std::string>> ReadIfExists(const std::filesystem::path& path);
+// What an open file holds from where it stands, up to limit bytes: a longer
+// file gives limit bytes, which tells the caller it was longer than it takes.
+// The reason when it cannot be read.
+[[nodiscard]] Result<std::string> ReadDescriptor(int fd, std::size_t limit);
 
 }  // namespace sn

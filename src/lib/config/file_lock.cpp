@@ -15,6 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The target has its links followed already: one found in its place now was
+// put there meanwhile and is not followed. Nor does a device or FIFO put
+// there make the open wait.
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+
 // Some network filesystems have no flock; a write there goes on unlocked
 // rather than never saving anything.
 bool LockingUnsupported(int error) {
@@ -47,9 +52,9 @@ Result<LockedFile> LockedFile::Acquire(const fs::path& target) {
   // meanwhile; the bound is a guard, not a wait.
   for (int round = 0; round < 1000; ++round) {
     bool created = false;
-    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(target.c_str(), kOpenFlags);
     if (fd < 0 && errno == ENOENT) {
-      fd = ::open(target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      fd = ::open(target.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
       if (fd < 0 && errno == EEXIST) continue;
       created = fd >= 0;
     }
@@ -67,16 +72,22 @@ Result<LockedFile> LockedFile::Acquire(const fs::path& target) {
 }
 
 std::optional<LockedFile> LockedFile::TryAcquire(const fs::path& target) {
-  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(target.c_str(), kOpenFlags);
   if (fd < 0) return std::nullopt;
   LockedFile file(fd, target, false);
   if (Flock(fd, LOCK_EX | LOCK_NB) != 0 || !file.StillInPlace()) return std::nullopt;
   return file;
 }
 
-Result<std::string> LockedFile::Read() const {
+Result<struct stat> LockedFile::Info() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return FileError("stat", target_);
+  return info;
+}
+
+Result<std::string> LockedFile::Read(std::size_t limit) const {
   if (::lseek(fd_, 0, SEEK_SET) < 0) return FileError("read", target_);
-  Result<std::string> content = ReadDescriptor(fd_);
+  Result<std::string> content = ReadDescriptor(fd_, limit);
   if (!content) return Error{"read " + target_.string() + ": " + content.error().message};
   return content;
 }

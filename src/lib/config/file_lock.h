@@ -1,6 +1,9 @@
 // The lock that makes one run at a time rewrite the configuration file.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,8 +28,11 @@ class LockedFile {
   LockedFile& operator=(LockedFile&&) = delete;
   ~LockedFile();
 
-  // The file's content, read from its start; fails with "read <target>: <reason>".
-  [[nodiscard]] Result<std::string> Read() const;
+  // The type, owner, mode and size of the file held; fails with "stat <target>: <reason>".
+  [[nodiscard]] Result<struct stat> Info() const;
+  // The file's content from its start, up to limit bytes; fails with
+  // "read <target>: <reason>".
+  [[nodiscard]] Result<std::string> Read(std::size_t limit) const;
   // Removes the file again when Acquire created it, so that a first write
   // that fails leaves no empty file behind.
   void RemoveIfCreated();

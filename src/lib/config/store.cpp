@@ -2,12 +2,15 @@
 
 #include <yaml-cpp/emitter.h>
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <set>
 
 #include "lib/config/atomic_write.h"
-#include "lib/config/file_io.h"
 #include "lib/config/file_lock.h"
+#include "lib/config/file_trust.h"
+#include "lib/config/in_place_edit.h"
 #include "lib/config/text_check.h"
 #include "lib/config/yaml_writer.h"
 
@@ -19,13 +22,14 @@ ConfigStore::ConfigStore(fs::path path, Values defaults)
     : path_(std::move(path)), defaults_(std::move(defaults)) {}
 
 Result<bool> ConfigStore::Read() {
-  Result<std::optional<std::string>> content = ReadIfExists(path_);
+  Result<ConfigFileContent> content = ReadConfigFile(path_);
   if (!content) return content.error();
-  if (!content->has_value()) return false;
-  if (Status parsed = Parse(**content); !parsed) return parsed.error();
+  if (!content->text) return false;
+  if (Status parsed = Parse(*content->text); !parsed) return parsed.error();
+  warnings_ = std::move(content->warnings);
   // A run killed while writing may have left a copy of the file; with the
   // lock held no write is under way, so every temporary file is such a copy.
-  const fs::path target = ResolveLinks(path_);
+  const fs::path& target = content->where.target;
   if (const std::optional<LockedFile> lock = LockedFile::TryAcquire(target)) {
     RemoveStaleTemporaries(target);
   }
@@ -47,11 +51,26 @@ std::string ConfigStore::GetString(const std::string& key) const {
   return fallback != defaults_.end() ? fallback->second : "";
 }
 
-long long ConfigStore::GetInt(const std::string& key) const {
-  const std::string text = GetString(key);
+namespace {
+
+std::optional<long long> WholeNumber(const std::string& text) {
   long long result = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-  return error == std::errc() && end == text.data() + text.size() ? result : 0;
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return result;
+}
+
+}  // namespace
+
+long long ConfigStore::GetInt(const std::string& key) const {
+  return WholeNumber(GetString(key)).value_or(0);
+}
+
+std::optional<std::string> ConfigStore::IntWarning(const std::string& key) const {
+  const std::string text = GetString(key);
+  if (WholeNumber(text)) return std::nullopt;
+  return "Warning: " + key + " in config file " + path_.string() + " is \"" + text +
+         "\", not a whole number; it counts as 0";
 }
 
 void ConfigStore::Set(const std::string& key, const std::string& value) { overrides_[key] = value; }
@@ -83,7 +102,7 @@ std::vector<std::pair<std::string, std::string>> ConfigStore::Settings() const {
   return settings;
 }
 
-Result<std::string> ConfigStore::Render(const FileSettings& file) const {
+Result<std::string> ConfigStore::Render(const FileSettings& file, std::string_view text) const {
   // YAML has no way to write other bytes or U+FFFE and U+FFFF, and a file
   // holding them is refused.
   for (const auto& [key, value] : overrides_) {
@@ -92,6 +111,7 @@ Result<std::string> ConfigStore::Render(const FileSettings& file) const {
       return Error{"the value of " + key + " holds U+FFFE or U+FFFF, which YAML forbids"};
     }
   }
+  if (std::optional<std::string> edited = EditInPlace(text, file, overrides_)) return *edited;
   YAML::Emitter out;
   WriteTwice(file.document(), out, [&](YamlWriter& writer) {
     writer.BeginMap(file.root());
@@ -119,22 +139,39 @@ Result<std::string> ConfigStore::Render(const FileSettings& file) const {
 }
 
 Status ConfigStore::Write() {
-  const fs::path target = ResolveLinks(path_);
-  Result<LockedFile> lock = LockedFile::Acquire(target);
+  // Checked before the lock is taken, so that nothing is opened or created
+  // where it must not be, and again on the file locked.
+  Result<ConfigTarget> where = FindConfigTarget(path_);
+  if (!where) return Error{path_.string() + ": " + where.error().message};
+  if (struct stat info{}; where->exists && ::lstat(where->target.c_str(), &info) == 0) {
+    if (Status trusted = CheckConfigFile(info, path_, *where); !trusted) {
+      return Error{path_.string() + ": " + trusted.error().message};
+    }
+  }
+  Result<LockedFile> lock = LockedFile::Acquire(where->target);
   if (!lock) return lock.error();
-  Status written = WriteLocked(*lock, target);
+  Status written = WriteLocked(*lock, *where);
   if (!written) lock->RemoveIfCreated();
   return written;
 }
 
-Status ConfigStore::WriteLocked(LockedFile& lock, const fs::path& target) {
+Status ConfigStore::WriteLocked(LockedFile& lock, const ConfigTarget& where) {
+  const fs::path& target = where.target;
+  Result<struct stat> info = lock.Info();
+  if (!info) return info.error();
+  if (Status trusted = CheckConfigFile(*info, path_, where); !trusted) {
+    return Error{path_.string() + ": " + trusted.error().message};
+  }
   RemoveStaleTemporaries(target);
-  Result<std::string> current = lock.Read();
+  Result<std::string> current = lock.Read(kMaxConfigBytes + 1);
   if (!current) return current.error();
+  if (current->size() > kMaxConfigBytes) {
+    return Error{"read " + target.string() + ": the file grew larger than 1 MiB"};
+  }
   // Unchanged since it was read, as it mostly is, the file need not be parsed again.
   Result<FileSettings> file = *current == file_text_ ? file_ : FileSettings::Parse(*current);
   if (!file) return Error{"read " + target.string() + ": " + file.error().message};
-  Result<std::string> content = Render(*file);
+  Result<std::string> content = Render(*file, *current);
   if (!content) return content.error();
   if (Status replaced = ReplaceFile(target, *content); !replaced) return replaced;
   file_ = std::move(file).value();

@@ -5,17 +5,19 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "lib/config/file_settings.h"
 #include "base/result.h"
+#include "lib/config/file_settings.h"
 
 namespace sn {
 
 class LockedFile;
+struct ConfigTarget;
 
 class ConfigStore {
  public:
@@ -27,7 +29,10 @@ class ConfigStore {
 
   const std::filesystem::path& path() const { return path_; }
   // Reads the file: false when it does not exist; the reason when it exists
-  // but cannot be read or used, leaving the store as it was.
+  // but cannot be read or used, leaving the store as it was. The file must
+  // be a regular file of the effective user's own (links too), not writable
+  // by group or others, and at most 1 MiB; where it does not exist, its
+  // directory must be the user's own.
   [[nodiscard]] Result<bool> Read();
   // Takes the file layer from the text of a configuration file; on failure
   // the reason, leaving the store as it was.
@@ -36,28 +41,39 @@ class ConfigStore {
   std::string GetString(const std::string& key) const;
   // A value that is not a whole number reads as 0.
   long long GetInt(const std::string& key) const;
+  // One line naming key and its value when GetInt reads that value as 0
+  // although it is no whole number.
+  std::optional<std::string> IntWarning(const std::string& key) const;
+  // Lines about the file that the last Read found usable but worth a word:
+  // one that group or others can read.
+  const std::vector<std::string>& warnings() const { return warnings_; }
   void Set(const std::string& key, const std::string& value);
   // Every key the store knows, in alphabetical order, with its value as
   // text (a collection in YAML flow style).
   std::vector<std::pair<std::string, std::string>> Settings() const;
 
-  // Writes every setting the store knows to the file. Under an exclusive lock
-  // the file is read again, so that what other runs wrote meanwhile is kept
-  // and only the values set during this run are laid over it; then it is
-  // replaced atomically with mode 0600. The reason on failure, the file as
-  // it was.
+  // Writes the values set during this run to the file. Under an exclusive
+  // lock the file is checked as Read does and read again, so that what other
+  // runs wrote meanwhile is kept and only the values set during this run are
+  // laid over it, each where it stands (EditInPlace); then it is replaced
+  // atomically with mode 0600. A file that holds nothing yet, or whose shape
+  // allows no such edit, is written anew with every setting the store knows,
+  // defaults included, keys in order. The reason on failure, the file as it
+  // was.
   [[nodiscard]] Status Write();
   [[nodiscard]] Status SetAndSave(const std::string& key, const std::string& value);
 
  private:
-  [[nodiscard]] Result<std::string> Render(const FileSettings& file) const;
-  [[nodiscard]] Status WriteLocked(LockedFile& lock, const std::filesystem::path& target);
+  // The new text of a file that holds text, parsed as file.
+  [[nodiscard]] Result<std::string> Render(const FileSettings& file, std::string_view text) const;
+  [[nodiscard]] Status WriteLocked(LockedFile& lock, const ConfigTarget& where);
 
   std::filesystem::path path_;
   Values defaults_;
   FileSettings file_;
   std::string file_text_;  // what file_ was parsed from
   Values overrides_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace sn

@@ -2,8 +2,10 @@
 
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/exceptions.h>
+#include <yaml-cpp/mark.h>
 #include <yaml-cpp/parser.h>
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -13,36 +15,52 @@ namespace sn {
 
 class YamlRecorder : public YAML::EventHandler {
  public:
-  explicit YamlRecorder(YamlDocument& document) : document_(document) {}
+  // offset: where in the text the parser's first character is.
+  YamlRecorder(YamlDocument& document, std::size_t offset) : document_(document), offset_(offset) {}
 
   // Where the document began in the text.
   int start() const { return start_; }
 
   void OnDocumentStart(const YAML::Mark& mark) override { start_ = mark.pos; }
   void OnDocumentEnd() override {}
-  void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override {
-    Add({.kind = YamlEvent::Kind::kNull, .anchor = anchor});
+  void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+    Add({.kind = YamlEvent::Kind::kNull, .anchor = anchor, .position = At(mark)});
   }
-  void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override {
-    Add({.kind = YamlEvent::Kind::kAlias, .anchor = anchor});
+  void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+    Add({.kind = YamlEvent::Kind::kAlias, .anchor = anchor, .position = At(mark)});
   }
-  void OnScalar(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+  void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
                 const std::string& value) override {
-    Add({.kind = YamlEvent::Kind::kScalar, .tag = tag, .anchor = anchor, .value = value});
+    Add({.kind = YamlEvent::Kind::kScalar,
+         .tag = tag,
+         .anchor = anchor,
+         .value = value,
+         .position = At(mark)});
   }
-  void OnSequenceStart(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+  void OnSequenceStart(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
                        YAML::EmitterStyle::value style) override {
-    Open({.kind = YamlEvent::Kind::kSequence, .tag = tag, .anchor = anchor, .style = style});
+    Open({.kind = YamlEvent::Kind::kSequence,
+          .tag = tag,
+          .anchor = anchor,
+          .style = style,
+          .position = At(mark)});
   }
   void OnSequenceEnd() override { Close(); }
-  void OnMapStart(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+  void OnMapStart(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
                   YAML::EmitterStyle::value style) override {
-    Open({.kind = YamlEvent::Kind::kMap, .tag = tag, .anchor = anchor, .style = style});
+    Open({.kind = YamlEvent::Kind::kMap,
+          .tag = tag,
+          .anchor = anchor,
+          .style = style,
+          .position = At(mark)});
   }
   void OnMapEnd() override { Close(); }
 
  private:
   std::vector<YamlEvent>& events() { return document_.events_; }
+  std::size_t At(const YAML::Mark& mark) const {
+    return offset_ + static_cast<std::size_t>(std::max(mark.pos, 0));
+  }
 
   void Add(YamlEvent event) {
     const std::size_t node = events().size();
@@ -65,6 +83,7 @@ class YamlRecorder : public YAML::EventHandler {
   }
 
   YamlDocument& document_;
+  std::size_t offset_;
   std::vector<std::size_t> open_;
   int start_ = -1;
 };
@@ -74,7 +93,8 @@ Result<YamlDocument> YamlDocument::Parse(std::string_view text) {
   YamlDocument document;
   try {
     YAML::Parser parser(stream);
-    YamlRecorder recorder(document);
+    // The parser skips a byte order mark and counts from after it.
+    YamlRecorder recorder(document, text.starts_with("\xEF\xBB\xBF") ? 3 : 0);
     if (!parser.HandleNextDocument(recorder)) return document;
     // yaml-cpp reads the escapes \N and \_ as single bytes that are not
     // UTF-8, which no rewrite could give back.
@@ -85,7 +105,7 @@ Result<YamlDocument> YamlDocument::Parse(std::string_view text) {
     }
     for (int previous = recorder.start();;) {
       YamlDocument later;
-      YamlRecorder probe(later);
+      YamlRecorder probe(later, 0);
       if (!parser.HandleNextDocument(probe)) break;
       // Where it cannot read on, yaml-cpp hands out the same empty document
       // again and again.

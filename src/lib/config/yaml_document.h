@@ -23,6 +23,9 @@ struct YamlEvent {
   std::string value;          // of a scalar
   YAML::EmitterStyle::value style = YAML::EmitterStyle::Default;
   std::size_t end = 0;  // one past the node's last event (its kEnd for a collection)
+  // Where in the text the node begins, its tag or anchor included. An empty
+  // null has none of its own and is placed at whatever follows it.
+  std::size_t position = 0;
 };
 
 // A node is the index of its first event; a collection's entries follow it up
@@ -35,6 +38,8 @@ class YamlDocument {
 
   // True when the text held no document (only comments or nothing).
   bool empty() const { return events_.empty(); }
+  // How many events there are: the index past the root's end.
+  std::size_t size() const { return events_.size(); }
   static constexpr std::size_t kRoot = 0;
 
   const YamlEvent& at(std::size_t node) const { return events_[node]; }

@@ -50,6 +50,10 @@ void take(ClientContext& ctx, std::string token, TokenExchange& exchange) {
   // The token serves this run even when it cannot be kept.
   const Result<bool> saved =
       ctx.save_access_token ? ctx.save_access_token(ctx.api.AccessToken) : Result<bool>(false);
+  if (!saved.ok() && ctx.log) {
+    ctx.out.flush();
+    ctx.log("Could not save the new access token: " + TerminalSafe(saved.error().message));
+  }
   if (ctx.debug && saved.ok() && *saved) {
     ctx.out << "↳ Saved new access token to config: " << ShownToken(ctx.api.AccessToken) << "\n\n";
   }
