@@ -129,9 +129,9 @@ struct RetryCase {
   std::string failure;  // the status and retries of the failure line; empty for success
 };
 
-class RetryTest : public SnTest, public ::testing::WithParamInterface<RetryCase> {};
+class RetryRunTest : public SnTest, public ::testing::WithParamInterface<RetryCase> {};
 
-TEST_P(RetryTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
+TEST_P(RetryRunTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
   const RetryCase& c = GetParam();
   UseServer({.retries_max = c.retries_max});
   for (const int status : c.statuses) {
@@ -160,7 +160,7 @@ TEST_P(RetryTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequences, RetryTest,
+    Sequences, RetryRunTest,
     ::testing::Values(
         RetryCase{"UnauthorizedThenOk", {401, 200}, 3, 1, ""},
         RetryCase{"PersistentFailure",
