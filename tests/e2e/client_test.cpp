@@ -53,6 +53,9 @@ struct ExchangeBodyCase {
   std::string body;
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const ExchangeBodyCase& c, std::ostream* os) { *os << c.name; }
+
 class ExchangeBodyTest : public SnTest, public ::testing::WithParamInterface<ExchangeBodyCase> {};
 
 TEST_P(ExchangeBodyTest, SendsTheRefreshTokenAsACompactJsonText) {
@@ -88,6 +91,8 @@ struct TokenAnswerCase {
   std::string answer;
   std::string authorization;  // of the GET that follows
 };
+
+void PrintTo(const TokenAnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class TokenAnswerTest : public SnTest, public ::testing::WithParamInterface<TokenAnswerCase> {};
 
@@ -128,6 +133,8 @@ struct RetryCase {
   std::size_t exchanges;
   std::string failure;  // the status and retries of the failure line; empty for success
 };
+
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
 
 class RetryRunTest : public SnTest, public ::testing::WithParamInterface<RetryCase> {};
 
@@ -225,6 +232,8 @@ struct FailedAnswerCase {
   std::string then_start;  // the start of a second line, if one follows
 };
 
+void PrintTo(const FailedAnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class FailedAnswerTest : public SnTest, public ::testing::WithParamInterface<FailedAnswerCase> {};
 
 TEST_P(FailedAnswerTest, NamesTheRequestAfterTheAnswer) {
@@ -309,6 +318,8 @@ struct RetryAfterCase {
   // the earliest time the retry may arrive.
   std::function<std::pair<std::string, SystemTime>(SystemTime)> ask;
 };
+
+void PrintTo(const RetryAfterCase& c, std::ostream* os) { *os << c.name; }
 
 class RetryAfterTest : public SnTest, public ::testing::WithParamInterface<RetryAfterCase> {};
 

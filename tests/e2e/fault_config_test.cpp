@@ -252,6 +252,9 @@ struct HomeCase {
   std::string message;
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const HomeCase& c, std::ostream* os) { *os << c.name; }
+
 class HomeTest : public FaultConfigTest, public ::testing::WithParamInterface<HomeCase> {};
 
 TEST_P(HomeTest, AHomeThatCannotHoldTheFileIsFatal) {
