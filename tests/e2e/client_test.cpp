@@ -53,6 +53,9 @@ struct ExchangeBodyCase {
   std::string body;
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const ExchangeBodyCase& c, std::ostream* os) { *os << c.name; }
+
 class ExchangeBodyTest : public SnTest, public ::testing::WithParamInterface<ExchangeBodyCase> {};
 
 TEST_P(ExchangeBodyTest, SendsTheRefreshTokenAsACompactJsonText) {
@@ -88,6 +91,8 @@ struct TokenAnswerCase {
   std::string answer;
   std::string authorization;  // of the GET that follows
 };
+
+void PrintTo(const TokenAnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class TokenAnswerTest : public SnTest, public ::testing::WithParamInterface<TokenAnswerCase> {};
 
@@ -129,9 +134,11 @@ struct RetryCase {
   std::string failure;  // the status and retries of the failure line; empty for success
 };
 
-class RetryTest : public SnTest, public ::testing::WithParamInterface<RetryCase> {};
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(RetryTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
+class RetryRunTest : public SnTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(RetryRunTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
   const RetryCase& c = GetParam();
   UseServer({.retries_max = c.retries_max});
   for (const int status : c.statuses) {
@@ -160,7 +167,7 @@ TEST_P(RetryTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequences, RetryTest,
+    Sequences, RetryRunTest,
     ::testing::Values(
         RetryCase{"UnauthorizedThenOk", {401, 200}, 3, 1, ""},
         RetryCase{"PersistentFailure",
@@ -224,6 +231,8 @@ struct FailedAnswerCase {
   std::string failure;     // the status part of the first line
   std::string then_start;  // the start of a second line, if one follows
 };
+
+void PrintTo(const FailedAnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedAnswerTest : public SnTest, public ::testing::WithParamInterface<FailedAnswerCase> {};
 
@@ -309,6 +318,8 @@ struct RetryAfterCase {
   // the earliest time the retry may arrive.
   std::function<std::pair<std::string, SystemTime>(SystemTime)> ask;
 };
+
+void PrintTo(const RetryAfterCase& c, std::ostream* os) { *os << c.name; }
 
 class RetryAfterTest : public SnTest, public ::testing::WithParamInterface<RetryAfterCase> {};
 

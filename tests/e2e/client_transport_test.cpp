@@ -23,6 +23,9 @@ struct TargetCase {
   std::string target;
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+
 class TargetTest : public SnTest, public ::testing::WithParamInterface<TargetCase> {};
 
 TEST_P(TargetTest, SendsTheExpectedTarget) {
@@ -55,6 +58,8 @@ struct UndecodableCase {
   const char* name;
   std::string body;
 };
+
+void PrintTo(const UndecodableCase& c, std::ostream* os) { *os << c.name; }
 
 class UndecodableTest : public SnTest, public ::testing::WithParamInterface<UndecodableCase> {};
 
@@ -161,6 +166,8 @@ struct UnreachableCase {
   std::string message_start;
 };
 
+void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.name; }
+
 class UnreachableTest : public SnTest, public ::testing::WithParamInterface<UnreachableCase> {};
 
 TEST_P(UnreachableTest, ARequestThatCannotBeSentIsFatal) {
@@ -194,6 +201,8 @@ struct RefusedHostCase {
   std::string api_host;
   std::string why;  // the end of the message
 };
+
+void PrintTo(const RefusedHostCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedHostTest : public SnTest, public ::testing::WithParamInterface<RefusedHostCase> {};
 
@@ -231,6 +240,8 @@ struct AcceptedHostCase {
   std::string access_token;  // none: the run starts with an exchange
   std::vector<std::string> targets;
 };
+
+void PrintTo(const AcceptedHostCase& c, std::ostream* os) { *os << c.name; }
 
 class AcceptedHostTest : public SnTest, public ::testing::WithParamInterface<AcceptedHostCase> {};
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/client_checks.h"
@@ -138,60 +139,102 @@ TEST_F(FaultConfigTest, AMebibyteOfNonsenseStopsWithoutAChange) {
   EXPECT_TRUE(sn.ReadConfig() == junk);
 }
 
-// Runs killed by a signal at moments spread over their whole course, from
-// start-up through reading the file, the token exchange and saving the token
-// to waiting for a slow answer, leave no copy of the file (and its secrets)
-// beside it. A megabyte of other settings makes reading and writing take a
-// while. The loop is bounded and every run ends at its signal.
+// Runs killed by a signal at the moments that matter leave no copy of the file
+// (and its secrets) beside it, and the file itself whole, old or new. Saving the
+// token stops at the point SN_TEST_PAUSE names and takes the signal there: once the
+// new content is in a file with no name yet, and once that file has a name beside
+// the old one. A run also takes it while waiting for a slow answer, the token saved.
+struct KillMoment {
+  const char* name;
+  const char* pause;  // the writer's point; none: once the server has the request
+  bool named;         // a temporary file has a name beside the old one
+  bool saved;         // the new file is in place before the signal comes
+};
+
+constexpr KillMoment kKillMoments[] = {
+    {"filled, unnamed", "filled", false, false},
+    {"named, not yet renamed", "named", true, false},
+    {"waiting for the answer", nullptr, false, true},
+};
+
 class KilledRunTest : public FaultConfigTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    WriteServerConfig(shell, server.Origin(), {.access_token = ""});
-    shell.WriteConfig(shell.ReadConfig() + "filler: " + std::string(1000 * 1000, 'f') + "\n");
-    server.SetGetFallback({.delay = std::chrono::seconds(8)});  // outlasts every delay below
+    UseServer({.access_token = ""});
+    // Under the configuration file's size limit of 1 MiB.
+    sn.WriteConfig(sn.ReadConfig() + "filler: " + std::string(1000 * 1000, 'f') + "\n");
+    old = sn.ReadConfig();
   }
 
-  // Starts sn in the background once per delay, with the file as it was, and
-  // sends it the signal after the delay; prints each run's status.
-  RunResult KillAtIntervals(int signal_number) const {
-    constexpr const char* kScript =
-        "set -m; exec 2>/dev/null; cp .sonaris base\n"
-        "for delay in 0 0.002 0.005 0.01 0.02 0.05 0.1 0.2 0.3 0.5 0.8 1.2 1.6 2.5 4; do\n"
-        "  cp base .sonaris; \"$0\" genres get --id=7 >/dev/null & pid=$!\n"
-        "  sleep $delay; kill -$SIGNAL $pid; wait $pid; echo \"status $?\"\n"
-        "done; rm base\n";
-    return Shell(kScript, {.env = {{"SIGNAL", std::to_string(signal_number)}},
-                           .timeout = std::chrono::seconds(100)});
+  // Runs sn on the file as it was and sends it the signal at the moment; continues a
+  // stopped run so that a signal held back can arrive.
+  RunResult KillAt(const KillMoment& moment, int signal_number) {
+    sn.WriteConfig(old);
+    const std::size_t answered = server.GetRequests().size();
+    RunOptions options;
+    if (moment.pause != nullptr) {
+      options.env["SN_TEST_PAUSE"] = moment.pause;
+    } else {
+      server.QueueGet({.delay = std::chrono::seconds(30)});  // outlasts the wait below
+    }
+    RunningChild run = sn.Start({"genres", "get", "--id=7"}, options);
+    if (moment.pause != nullptr) {
+      EXPECT_TRUE(run.WaitUntilStopped()) << "the writer never stopped at its point";
+    } else {
+      EXPECT_TRUE(HasRequestsBeyond(answered)) << "the request never came";
+    }
+    run.Signal(signal_number);
+    run.Signal(SIGCONT);
+    return run.Finish();
+  }
+
+  bool HasRequestsBeyond(std::size_t count) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (server.GetRequests().size() <= count) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
 
   std::vector<std::string> TemporaryFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(shell.Home())) {
+    for (const auto& entry : fs::directory_iterator(sn.Home())) {
       const std::string name = entry.path().filename().string();
       if (name.starts_with(".sonaris.")) names.push_back(name);
     }
     return names;
   }
+
+  std::string old;
 };
 
 TEST_P(KilledRunTest, LeavesNoTemporaryFile) {
   const int signal_number = GetParam();
-  const RunResult r = KillAtIntervals(signal_number);
-  ASSERT_TRUE(ExitedWith(r, 0));
-  const std::string status = "status " + std::to_string(128 + signal_number) + "\n";
-  std::string expected;
-  for (int run = 0; run < 15; ++run) expected += status;
-  EXPECT_EQ(r.out, expected) << "every run ended at its signal";
-  EXPECT_FALSE(server.TokenRequests().empty()) << "no run got as far as saving a token";
-  if (signal_number == SIGKILL) {
-    EXPECT_TRUE(ExitedWith(Shell("exec \"$0\" genres frob"), 0)) << "the next run tidies up";
+  // The writer holds back every other signal while the temporary has a name, until the
+  // new file is in place.
+  const bool held = signal_number != SIGKILL;
+  for (const KillMoment& moment : kKillMoments) {
+    SCOPED_TRACE(moment.name);
+    const RunResult r = KillAt(moment, signal_number);
+    EXPECT_EQ(r.signal, signal_number) << "the run ended at its signal: " << r;
+    if (moment.named && !held) {
+      EXPECT_EQ(TemporaryFiles().size(), 1u) << "killed while the temporary has a name";
+      EXPECT_TRUE(ExitedWith(Sn({"genres", "frob"}), 0)) << "the next run tidies up";
+    }
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+    const bool saved = moment.saved || (moment.named && held);
+    const std::string config = sn.ReadConfig();
+    if (saved) {
+      EXPECT_TRUE(Contains(config, "access_token: access-")) << "the new file, whole";
+      EXPECT_TRUE(Contains(config, "\nfiller: " + std::string(1 << 20, 'f') + "\n"));
+    } else {
+      EXPECT_TRUE(config == old) << "the old file, whole";
+    }
+    const RunResult next = Sn({"genres", "get", "--id=7"});
+    EXPECT_TRUE(ExitedWith(next, 0));
+    EXPECT_EQ(next.out, kOkOutput);
   }
-  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
-  // What is left is the old file or the new one, whole.
-  const RunResult next =
-      Shell("exec \"$0\" genres get --id=7", {.timeout = std::chrono::seconds(100)});
-  EXPECT_TRUE(ExitedWith(next, 0));
-  EXPECT_TRUE(Contains(shell.ReadConfig(), "filler: fff"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, KilledRunTest,
@@ -213,6 +256,9 @@ struct HomeCase {
   std::string script;  // run with the token "tok" on standard input
   std::string message;
 };
+
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const HomeCase& c, std::ostream* os) { *os << c.name; }
 
 class HomeTest : public FaultConfigTest, public ::testing::WithParamInterface<HomeCase> {};
 

@@ -30,6 +30,9 @@ struct RawCase {
   std::string message_start;  // of the one fatal line
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const RawCase& c, std::ostream* os) { *os << c.name; }
+
 class RawAnswerTest : public SnTest, public ::testing::WithParamInterface<RawCase> {};
 
 // Whatever breaks, the run fails with one fatal line, prints nothing, and
@@ -100,6 +103,8 @@ struct SilentCase {
   const char* name;
   std::string access_token;  // empty: the token exchange is the request that hangs
 };
+
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
 
 class SilentServerTest : public SnTest, public ::testing::WithParamInterface<SilentCase> {};
 
@@ -261,6 +266,8 @@ struct HostileTokenCase {
   std::string json;  // the token as the exchange answers it
   std::string reason;
 };
+
+void PrintTo(const HostileTokenCase& c, std::ostream* os) { *os << c.name; }
 
 class HostileTokenTest : public SnTest, public ::testing::WithParamInterface<HostileTokenCase> {};
 

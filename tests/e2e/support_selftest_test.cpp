@@ -46,6 +46,9 @@ struct InputCase {
   std::string out;
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
 class SnRunnerInputTest : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(SnRunnerInputTest, FeedsStandardInput) {

@@ -21,16 +21,9 @@
 #include <utility>
 
 namespace sntest {
-namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void ThrowErrno(const std::string& what) {
-  throw std::system_error(errno, std::generic_category(), what);
-}
-
-// Closes on destruction; the parent's ends of every pipe go through here.
+// Closes on destruction; the parent's ends of every pipe go through here. Outside the
+// unnamed namespace, since RunningChild::State holds them.
 class Fd {
  public:
   Fd() = default;
@@ -54,6 +47,15 @@ class Fd {
 struct Pipe {
   Fd read, write;
 };
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void ThrowErrno(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
 
 Pipe MakePipe() {
   int fds[2];
@@ -151,10 +153,11 @@ bool Pump(Fd& in, const std::string& input, Fd& out, Fd& err, std::string& out_t
   return true;
 }
 
-// Reaps the child; one still running past the deadline is killed with its process group.
-void Finish(pid_t pid, Clock::time_point deadline, RunResult& result) {
-  int status = 0;
-  while (true) {
+// Reaps the child unless already done; one still running past the deadline is killed
+// with its process group.
+void Reap(pid_t pid, Clock::time_point deadline, std::optional<int> ended, RunResult& result) {
+  int status = ended.value_or(0);
+  while (!ended) {
     if (Clock::now() >= deadline) result.timed_out = true;
     if (result.timed_out) {
       ::kill(-pid, SIGKILL);
@@ -201,7 +204,56 @@ SnRunner::~SnRunner() {
 
 void SnRunner::SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
 
+struct RunningChild::State {
+  pid_t pid = -1;
+  Fd in, out, err;  // the parent's ends
+  std::string input;
+  Clock::time_point deadline;
+  std::optional<int> ended;  // the wait status, once reaped
+  bool finished = false;
+};
+
+RunningChild::RunningChild(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+RunningChild::RunningChild(RunningChild&& other) noexcept = default;
+
+RunningChild::~RunningChild() {
+  if (!state_ || state_->finished) return;
+  state_->deadline = Clock::now();
+  RunResult ignored;
+  Reap(state_->pid, state_->deadline, state_->ended, ignored);
+}
+
+bool RunningChild::WaitUntilStopped() {
+  while (!state_->ended) {
+    int status = 0;
+    const pid_t done = ::waitpid(state_->pid, &status, WNOHANG | WUNTRACED);
+    if (done == state_->pid && WIFSTOPPED(status)) return true;
+    if (done == state_->pid) state_->ended = status;
+    if (done < 0 && errno != EINTR) ThrowErrno("waitpid");
+    if (Clock::now() >= state_->deadline) return false;
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+void RunningChild::Signal(int signal_number) const { ::kill(state_->pid, signal_number); }
+
+RunResult RunningChild::Finish() {
+  RunResult result;
+  result.timed_out = !Pump(state_->in, state_->input, state_->out, state_->err, result.out,
+                           result.err, state_->deadline);
+  Reap(state_->pid, state_->deadline, state_->ended, result);
+  state_->finished = true;
+  return result;
+}
+
 RunResult SnRunner::Run(const std::vector<std::string>& args, const RunOptions& options) const {
+  return Start(args, options).Finish();
+}
+
+RunningChild SnRunner::Start(const std::vector<std::string>& args,
+                             const RunOptions& options) const {
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> argv_strings{program_};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
@@ -225,10 +277,11 @@ RunResult SnRunner::Run(const std::vector<std::string>& args, const RunOptions& 
   Pipe err = MakePipe();
   Pipe report = MakePipe();
 
-  auto deadline = Clock::now() + options.timeout;
-  pid_t pid = ::fork();
-  if (pid < 0) ThrowErrno("fork");
-  if (pid == 0) {
+  auto state = std::make_unique<RunningChild::State>();
+  state->deadline = Clock::now() + options.timeout;
+  state->pid = ::fork();
+  if (state->pid < 0) ThrowErrno("fork");
+  if (state->pid == 0) {
     ExecChild(options, in.read.get(), out.write.get(), err.write.get(), report.write.get(),
               dir.c_str(), argv.data(), envp.data());
   }
@@ -237,16 +290,17 @@ RunResult SnRunner::Run(const std::vector<std::string>& args, const RunOptions& 
   err.write.Reset();
   report.write.Reset();
 
-  RunResult result;
   int exec_error = 0;
   if (::read(report.read.get(), &exec_error, sizeof exec_error) == sizeof exec_error) {
-    Finish(pid, deadline, result);
+    RunResult ignored;
+    Reap(state->pid, state->deadline, std::nullopt, ignored);
     throw std::system_error(exec_error, std::generic_category(), "cannot run " + program_);
   }
-  result.timed_out = !Pump(in.write, options.input.value_or(""), out.read, err.read, result.out,
-                           result.err, deadline);
-  Finish(pid, deadline, result);
-  return result;
+  state->in = std::move(in.write);
+  state->out = std::move(out.read);
+  state->err = std::move(err.read);
+  state->input = options.input.value_or("");
+  return RunningChild(std::move(state));
 }
 
 fs::path SnRunner::ConfigPath() const { return home_ / ".sonaris"; }

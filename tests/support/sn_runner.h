@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,29 @@ struct RunResult {
   bool timed_out = false;
 };
 
+// A child started by SnRunner::Start, for a test that acts on it while it runs. Its input
+// is written and its output read only by Finish, so it suits runs that print little (less
+// than a pipe holds) before then. A child not finished is killed when this goes.
+class RunningChild {
+ public:
+  ~RunningChild();
+  RunningChild(RunningChild&& other) noexcept;
+  RunningChild& operator=(RunningChild&&) = delete;
+
+  // Waits, within the run's timeout, until the child stops (as by raise(SIGSTOP)); false
+  // when it ends or the time runs out first.
+  bool WaitUntilStopped();
+  void Signal(int signal_number) const;
+  // Feeds the input, collects the output and reaps the child, as SnRunner::Run does.
+  RunResult Finish();
+
+ private:
+  friend class SnRunner;
+  struct State;
+  explicit RunningChild(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
 // Owns a fresh home directory under /tmp for its lifetime and removes it afterwards.
 // The child's working directory is that home too.
 class SnRunner {
@@ -48,6 +72,8 @@ class SnRunner {
   SnRunner& operator=(const SnRunner&) = delete;
 
   RunResult Run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
+  // Run in two halves, with the test acting on the child in between.
+  RunningChild Start(const std::vector<std::string>& args, const RunOptions& options = {}) const;
 
   // Applies to every later run; RunOptions::env wins on a clash.
   void SetEnv(const std::string& name, const std::string& value);

@@ -18,6 +18,9 @@ struct CompleteCase {
   Candidates expected;
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.name; }
+
 class CompleteTest : public ::testing::TestWithParam<CompleteCase> {
  protected:
   TestTree tree;

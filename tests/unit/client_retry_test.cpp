@@ -17,6 +17,9 @@ struct RetryCase {
   std::string failure;  // the Error's message; empty when the run succeeds
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+
 class RetryTest : public ClientTest, public ::testing::WithParamInterface<RetryCase> {};
 
 TEST_P(RetryTest, RetriesWithAFreshTokenWhileTheStatusIsNot200) {
@@ -87,6 +90,8 @@ struct UnreadableCase {
   std::string message;
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
 class UnreadableTest : public ClientTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableTest, NothingIsPrintedAndTheStatusIsKept) {
@@ -125,6 +130,8 @@ struct PauseCase {
   std::vector<long long> sleeps_ms;  // the Retry-After pause, then the usual wait
   std::string debug_line;
 };
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class RetryAfterTest : public ClientTest, public ::testing::WithParamInterface<PauseCase> {};
 

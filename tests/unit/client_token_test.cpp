@@ -53,6 +53,9 @@ struct HostileCase {
   std::string reason;
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
 class HostileTokenTest : public ClientTest, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileTokenTest, ATokenFromTheServiceIsNeitherSavedNorSent) {
@@ -131,6 +134,8 @@ struct ExchangeCase {
   bool names_the_exchange;
 };
 
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
+
 class RefusedExchangeTest : public ClientTest,
                             public ::testing::WithParamInterface<ExchangeCase> {};
 
@@ -164,6 +169,8 @@ struct FailureCase {
   Result<HttpResponse> answer;
   std::string message_start;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailureTest : public ClientTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -23,6 +23,9 @@ struct RefusedCase {
   std::string reason;
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 class RefusedFileTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedFileTest, IsRefusedAndLeavesTheStoreAsItWas) {
@@ -102,6 +105,8 @@ struct TextCase {
   const char* name;
   std::string content;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class BracketsAsTextTest : public ::testing::TestWithParam<TextCase> {};
 

@@ -115,6 +115,9 @@ struct ValueCase {
   std::string value;
 };
 
+// Cases show by name in the test list and in failures, not as bytes.
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
 class ValueRoundTripTest : public ConfigStoreTest,
                            public ::testing::WithParamInterface<ValueCase> {};
 

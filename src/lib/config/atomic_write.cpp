@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -27,6 +29,14 @@ fs::path Directory(const fs::path& target) {
 }
 
 std::string TemporaryPrefix(const fs::path& target) { return target.filename().string() + ".tmp-"; }
+
+// The tests stop the program at the point SN_TEST_PAUSE names, to send it a signal there
+// rather than guess the moment with sleeps; SIGSTOP stops it even while other signals are
+// held. The variable is read only while a file is being written.
+void PauseIfAsked(std::string_view point) {
+  const char* asked = std::getenv("SN_TEST_PAUSE");
+  if (asked != nullptr && point == asked) ::raise(SIGSTOP);
+}
 
 // Holds back every signal that can be held while a temporary file has a name;
 // one that arrives meanwhile is delivered when the name is gone again.
@@ -111,10 +121,12 @@ Status ReplaceFile(const fs::path& target, std::string_view content) {
     return FileError("open", target);
   }
   if (Status filled = Fill(file.get(), content, target); !filled) return filled;
+  PauseIfAsked("filled");
   {
     HeldSignals held;
     const Result<std::string> temporary = LinkUnderTemporaryName(file.get(), target);
     if (temporary) {
+      PauseIfAsked("named");
       if (::rename(temporary->c_str(), target.c_str()) != 0) {
         Error error = FileError("rename", target);
         ::unlink(temporary->c_str());
@@ -136,6 +148,7 @@ Status ReplaceFileThroughNamedTemporary(const fs::path& target, std::string_view
   if (file.get() < 0) return FileError("open", target);
   Status done = Fill(file.get(), content, target);
   file.Close();
+  PauseIfAsked("named");
   if (done && ::rename(temporary.c_str(), target.c_str()) != 0) done = FileError("rename", target);
   if (!done) {
     ::unlink(temporary.c_str());
