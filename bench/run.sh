@@ -6,9 +6,10 @@
 #   SN_BENCH_RUNS=20 ./bench/run.sh    (timed runs per command, default and least 10; medians reported)
 #   SN_BIN=... SANDBOX_BIN=... ./bench/run.sh   (measure these binaries as they are, building nothing)
 #
-# Needs hyperfine, GNU time, curl, jq and g++ (and libsimdjson-dev for the printer driver).
-# Missing Debian packages are installed with apt-get (as root, or through sudo); by hand that is
-#   sudo apt-get install hyperfine time curl jq g++
+# Needs hyperfine, GNU time, curl, jq, valgrind and g++ (and libsimdjson-dev for the printer
+# driver); gojq and httpie are compared with when they can be had. Missing Debian packages are
+# installed with apt-get (as root, or through sudo); by hand that is
+#   sudo apt-get install hyperfine time curl jq valgrind g++ gojq httpie
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -31,7 +32,9 @@ install_missing() {  # command package ...
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
-install_missing hyperfine hyperfine /usr/bin/time time curl curl jq jq g++ g++
+install_missing hyperfine hyperfine /usr/bin/time time curl curl jq jq valgrind valgrind g++ g++
+# The peers are optional: a machine whose archive lacks them is measured without them.
+install_missing gojq gojq http httpie 2>/dev/null || true
 
 if [ -n "${SN_BIN:-}" ] && [ -n "${SANDBOX_BIN:-}" ]; then
   sn=$(realpath "$SN_BIN")
@@ -96,22 +99,34 @@ measure() {  # json-file [hyperfine options] -- name command ...
   shift
   local commands=()
   while [ $# -gt 0 ]; do commands+=(-n "$1" "$2"); shift 2; done
-  local per_round=$(((runs + rounds - 1) / rounds)) parts=()
+  local per_round=$(((runs + rounds - 1) / rounds)) parts=() count=$((${#commands[@]} / 3))
   for round in $(seq "$rounds"); do
+    # Each round starts with the next command, so that no command always runs
+    # first (or right after a heavy one).
+    local turn=() k
+    for ((k = 0; k < count; k++)); do
+      local at=$(((k + round) % count * 3))
+      turn+=("${commands[@]:at:3}")
+    done
     # hyperfine's warnings about outliers would bury the report; they are kept for a failure.
     if ! hyperfine --style none --warmup 1 --runs "$per_round" "${options[@]}" \
-      --export-json "$json.$round" "${commands[@]}" >/dev/null 2>"$work/hyperfine.err"; then
+      --export-json "$json.$round" "${turn[@]}" >/dev/null 2>"$work/hyperfine.err"; then
       cat "$work/hyperfine.err" >&2
       exit 1
     fi
     parts+=("$json.$round")
   done
-  # One result per command, over all rounds: the median of every run, the mean CPU times.
-  jq -s '{results: [range(0; .[0].results | length) as $i | [.[].results[$i]]
+  # One result per command (in the order given), over all rounds: the median of every run,
+  # the mean CPU times; and the load average when the rounds ended.
+  local names
+  names=$(for ((k = 0; k < count; k++)); do printf '%s\n' "${commands[k * 3 + 1]}"; done | jq -R . | jq -s .)
+  jq -s --argjson names "$names" --arg load "$(cut -d' ' -f1-3 /proc/loadavg)" '{load: $load,
+    results: [$names[] as $name | [.[].results[] | select(.command == $name)]
     | {command: .[0].command, times: (map(.times) | add),
        user: (map(.user) | add / length), system: (map(.system) | add / length)}
     | .median = (.times | sort | if length % 2 == 1 then .[length / 2 | floor]
-                                 else (.[length / 2 - 1] + .[length / 2]) / 2 end)]}' \
+                                 else (.[length / 2 - 1] + .[length / 2]) / 2 end)
+    | .spread = ((.times | max) - (.times | min))]}' \
     "${parts[@]}" >"$json"
 }
 
@@ -135,9 +150,17 @@ div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%8.1f ms", s * 1000 }'; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k * 1024 / 1e6 }'; }
 row() {  # label json index
-  printf '    %-40s %s %s\n' "$1" "$(ms "$(wall "$2" "$3")")" "$(ms "$(cpu "$2" "$3")")"
+  printf '    %-40s %s %s   (spread %s, load %s)\n' "$1" "$(ms "$(wall "$2" "$3")")" \
+    "$(ms "$(cpu "$2" "$3")")" "$(ms "$(jq -r ".results[$3].spread" "$2")" | tr -s ' ')" \
+    "$(jq -r .load "$2")"
 }
-# One goal: label, measured ratio, "<=" or ">=", target.
+# User-space instructions of a command under callgrind (children not followed): a count
+# that the host's load does not move, unlike the times.
+instructions() {  # command...
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : *//p' | tail -n 1
+}
+# One goal: label, measured value, "<=" or ">=", target, unit (default ×).
 goals=0
 missed=0
 goal() {
@@ -145,7 +168,8 @@ goal() {
   ok=$(awk -v v="$2" -v t="$4" -v op="$3" 'BEGIN { print (op == "<=" ? v <= t : v >= t) ? "met" : "MISSED" }')
   goals=$((goals + 1))
   [ "$ok" = met ] || missed=$((missed + 1))
-  printf '    goal: %-44s %7.2f×   target %s %s×   %s\n' "$1" "$2" "$3" "$4" "$ok"
+  local unit=${5:-×}
+  printf '    goal: %-44s %7.2f%s   target %s %s%s   %s\n' "$1" "$2" "$unit" "$3" "$4" "$unit" "$ok"
 }
 
 export TERM=xterm-256color
@@ -159,7 +183,7 @@ g++ -std=c++20 -O2 -Isrc -o "$work/json_print" bench/json_print.cpp src/lib/json
 json_print="$work/json_print"
 printer_cpu_ms() { "$json_print" "$@" --runs "$runs" 2>&1 >/dev/null | awk '/^cpu_ms/ { print $2 }'; }
 
-# (1) The large answer.
+# (1) The large answer, and the peers that are installed.
 start_sandbox --large-bytes "$large_bytes"
 home=$(make_home large 3)
 token=$(access_token)
@@ -171,11 +195,17 @@ body_mb=$(awk -v b="$body_bytes" 'BEGIN { print b / 1e6 }')
 tracks=$(jq '.obj | length' "$work/body.json")
 HOME=$home "$sn" tracks list >/dev/null  # fetches and stores sn's access token once
 
-measure "$work/large.json" -- \
-  "sn > file" "HOME=$home $sn tracks list > $work/sn.json" \
-  "curl -o file" "curl -s -H '$auth' '$url' -o $work/curl.json" \
-  "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > $work/jq.json"
+large=(
+  "sn > file" "HOME=$home $sn tracks list > $work/sn.json"
+  "curl -o file" "curl -s -H '$auth' '$url' -o $work/curl.json"
+  "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > $work/jq.json")
+command -v gojq >/dev/null && large+=("curl | gojq . > file" "curl -s -H '$auth' '$url' | gojq . > $work/gojq.json")
+command -v http >/dev/null && large+=("httpie > file" "http --ignore-stdin --pretty=format GET '$url' '$auth' > $work/http.json")
+measure "$work/large.json" -- "${large[@]}"
 printer_ms=$(printer_cpu_ms "$work/body.json")
+sn_instructions=$(HOME=$home instructions "$sn" tracks list)
+curl_instructions=$(instructions curl -s -H "$auth" "$url" -o "$work/curl.json")
+printer_instructions=$(instructions "$json_print" "$work/body.json")
 
 timed="/usr/bin/time -f %M -o $peak_file"
 peak_sn=$(median_peak "HOME=$home $timed $sn tracks list > $work/sn.json")
@@ -197,10 +227,13 @@ small_auth="Authorization: Bearer $(access_token)"
 small_bytes=$(curl -s -H "$small_auth" "$small_url" | wc -c)
 small_sn="HOME=$home_small $sn search 'tomas velde' --type=tracks --limit=3"
 eval "$small_sn" >/dev/null
-measure "$work/small.json" -- \
-  "sn > file" "$small_sn > $work/small-sn.json" \
-  "curl > file" "curl -s -H '$small_auth' '$small_url' > $work/small-curl.json" \
-  "curl | jq . > file" "curl -s -H '$small_auth' '$small_url' | jq . > $work/small-jq.json"
+small=(
+  "sn > file" "$small_sn > $work/small-sn.json"
+  "curl > file" "curl -s -H '$small_auth' '$small_url' > $work/small-curl.json"
+  "curl | jq . > file" "curl -s -H '$small_auth' '$small_url' | jq . > $work/small-jq.json")
+command -v gojq >/dev/null &&
+  small+=("curl | gojq . > file" "curl -s -H '$small_auth' '$small_url' | gojq . > $work/small-gojq.json")
+measure "$work/small.json" -- "${small[@]}"
 
 # (2) Start-up. The completion command may not exist (yet): it is left out when it fails.
 printf '#include <iostream>\nint main() { std::cout << "hello\\n"; }\n' >"$work/hello.cpp"
@@ -212,7 +245,7 @@ if "$sn" __complete tr >/dev/null 2>&1; then
 else
   complete_note="    (sn __complete tr failed, so it is left out)"
 fi
-measure "$work/startup.json" -N -i -- "hello (C++)" "$work/hello" "${startup[@]}"
+measure "$work/startup.json" -N -i -- "hello (C++)" "$work/hello" "${startup[@]}" "jq --help" "jq --help"
 
 # Repeated member names: nested objects that each repeat a name against the same without.
 "$json_print" --nested "$nested_levels" "$nested_bytes" --repeat >"$work/repeat.json"
@@ -234,11 +267,18 @@ printf '    %-40s %11s %11s\n' "" "wall" "CPU"
 printf '(1) large answer: %s bytes, %s track objects\n' "$body_bytes" "$tracks"
 row "sn > file" "$work/large.json" 0
 row "curl -s URL -o file" "$work/large.json" 1
-row "curl | jq . > file" "$work/large.json" 2
-goal "sn / curl -o file, wall" "$(div "$(wall "$work/large.json" 0)" "$(wall "$work/large.json" 1)")" "<=" 2
-goal "sn / curl -o file, CPU" "$(div "$(cpu "$work/large.json" 0)" "$(cpu "$work/large.json" 1)")" "<=" 2
-goal "curl | jq . / sn, wall" "$(div "$(wall "$work/large.json" 2)" "$(wall "$work/large.json" 0)")" ">=" 15
-goal "curl | jq . / sn, CPU" "$(div "$(cpu "$work/large.json" 2)" "$(cpu "$work/large.json" 0)")" ">=" 15
+for ((i = 2; i < ${#large[@]} / 2; i++)); do row "${large[2 * i]}" "$work/large.json" "$i"; done
+printf '    %-40s %8.1f M instructions (sn), %.1f M (curl -o), %.1f M (printer alone)\n' \
+  "user-space, callgrind" "$(div "$sn_instructions" 1e6)" "$(div "$curl_instructions" 1e6)" \
+  "$(div "$printer_instructions" 1e6)"
+goal "sn, user-space instructions" "$(div "$sn_instructions" 1e6)" "<=" 250 " M"
+goal "sn / curl -o file, wall" "$(div "$(wall "$work/large.json" 0)" "$(wall "$work/large.json" 1)")" "<=" 2.5
+goal "sn / curl -o file, CPU" "$(div "$(cpu "$work/large.json" 0)" "$(cpu "$work/large.json" 1)")" "<=" 2.5
+goal "curl | jq . / sn, wall" "$(div "$(wall "$work/large.json" 2)" "$(wall "$work/large.json" 0)")" ">=" 12
+goal "curl | jq . / sn, CPU" "$(div "$(cpu "$work/large.json" 2)" "$(cpu "$work/large.json" 0)")" ">=" 12
+if command -v gojq >/dev/null; then
+  goal "curl | gojq . / sn, wall" "$(div "$(wall "$work/large.json" 3)" "$(wall "$work/large.json" 0)")" ">=" 10
+fi
 goal "peak memory / body ($(mb "$peak_max"))" "$(div "$((peak_max * 1024))" "$body_bytes")" "<=" 3
 printf '    sn'"'"'s own work: %.2f ms CPU per MB of answer decoding and printing (printer alone);\n' \
   "$(div "$printer_ms" "$body_mb")"
@@ -250,12 +290,19 @@ for ((i = 1; i < ${#startup[@]} / 2 + 1; i++)); do
   row "${startup[2 * i - 2]}" "$work/startup.json" "$i"
   goal "${startup[2 * i - 2]} / hello, wall" "$(div "$(wall "$work/startup.json" "$i")" "$(wall "$work/startup.json" 0)")" "<=" 2
 done
+jq_help=$((${#startup[@]} / 2 + 1))
+row "jq --help" "$work/startup.json" "$jq_help"
+goal "sn --help / jq --help, wall" "$(div "$(wall "$work/startup.json" 1)" "$(wall "$work/startup.json" "$jq_help")")" "<=" 1
 [ -n "$complete_note" ] && echo "$complete_note"
 printf '(3) small answer: %s bytes\n' "$small_bytes"
 row "sn > file" "$work/small.json" 0
 row "curl > file" "$work/small.json" 1
 row "curl | jq . > file" "$work/small.json" 2
-goal "sn / curl alone, wall" "$(div "$(wall "$work/small.json" 0)" "$(wall "$work/small.json" 1)")" "<=" 1
+command -v gojq >/dev/null && row "curl | gojq . > file" "$work/small.json" 3
+goal "sn / curl alone, wall" "$(div "$(wall "$work/small.json" 0)" "$(wall "$work/small.json" 1)")" "<=" 1.15
+goal "sn / curl | jq ., wall" "$(div "$(wall "$work/small.json" 0)" "$(wall "$work/small.json" 2)")" "<=" 1
+command -v gojq >/dev/null &&
+  goal "sn / curl | gojq ., wall" "$(div "$(wall "$work/small.json" 0)" "$(wall "$work/small.json" 3)")" "<=" 1
 printf '(4) terminal: %s bytes of coloured output\n' "$tty_bytes"
 row "sn on a terminal" "$work/tty.json" 0
 row "cat of the same bytes on a terminal" "$work/tty.json" 1

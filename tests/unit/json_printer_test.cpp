@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -349,6 +351,30 @@ TEST(JsonPrinter, DecimalsPrintAsPercentF) {
     const std::string whole = std::to_string(std::stoll(number.substr(0, number.find('.'))));
     const bool zero = number.find_first_not_of('0', number.find('.') + 1) == std::string::npos;
     EXPECT_EQ(Plain(number), (zero ? whole : std::string(expected)) + "\n") << number;
+  }
+}
+
+TEST(JsonPrinter, LongDecimalsPrintInTheirShortestForm) {
+  // Decimals of up to nine whole digits and up to 17 decimals, zeros leading
+  // and trailing among them, checked against the forms the library writes
+  // for the value read: "%f" when it keeps the value, else the shortest.
+  unsigned seed = 777;
+  const auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 8) % 1000000000; };
+  for (int i = 0; i < 3000; ++i) {
+    std::string fraction = std::string(next() % 5, '0') + std::to_string(next());
+    fraction = fraction.substr(0, 1 + next() % 17) + std::string(next() % 3, '0');
+    const std::string number =
+        (i % 4 == 0 ? "-" : "") + std::to_string(next() >> (next() % 30)) + "." + fraction;
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (value == std::trunc(value)) continue;
+    char fixed[64];
+    std::snprintf(fixed, sizeof fixed, "%f", value);
+    std::string expected = fixed;
+    if (std::strtod(fixed, nullptr) != value) {
+      char shortest[64];
+      expected.assign(shortest, std::to_chars(shortest, shortest + sizeof shortest, value).ptr);
+    }
+    EXPECT_EQ(Plain(number), expected + "\n") << number;
   }
 }
 

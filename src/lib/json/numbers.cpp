@@ -1,45 +1,85 @@
 #include "lib/json/numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace sn {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Writes a number of one to six decimals, not all zero, and at most nine
-// whole digits: its own "%f" form once padded with zeros, since its nearest
-// double lies within 6e-8 of it and "%f" rounds that back to the same
-// digits. Such a number is not whole, so no other form applies. Returns
-// false, writing nothing, for any other number.
-bool WriteShortDecimal(TextSink& sink, std::string_view token) {
+// Writes a decimal without exponent, at most nine whole digits and a fraction
+// that is not all zeros, as "%f" or the shortest form would write it, with
+// no conversion; returns false, writing nothing, for any other number. Below
+// 1e9 a double's neighbours lie within 2e-7 of it, so:
+// - once its trailing zeros are dropped, a fraction of up to six digits is
+//   its own "%f" form padded with zeros, and no other form applies;
+// - a longer one of at most 15 significant digits is its own shortest form
+//   (any decimal of 15 significant digits reads back from its nearest double,
+//   so no shorter one shares that double), written in fixed notation unless
+//   scientific notation is shorter, which is left to the conversion.
+bool WriteExactDecimal(TextSink& sink, std::string_view token) {
   const std::size_t sign = token.front() == '-';
   std::size_t point = sign;
   while (point < token.size() && IsDigit(token[point])) ++point;
   if (point == token.size() || token[point] != '.' || point - sign > 9) return false;
-  const std::string_view fraction = token.substr(point + 1);
-  if (fraction.size() > 6) return false;
-  bool zero = true;
-  for (const char c : fraction) {
-    if (!IsDigit(c)) return false;  // an exponent
-    zero = zero && c == '0';
+  std::size_t end = point + 1;
+  while (end < token.size() && IsDigit(token[end])) ++end;
+  if (end != token.size()) return false;  // an exponent
+  while (token[end - 1] == '0') --end;
+  const std::size_t decimals = end - point - 1;
+  if (decimals == 0) return false;  // whole
+  if (decimals <= 6) {
+    sink.Put(token.substr(0, end));
+    sink.Put(std::string_view("000000", 6 - decimals));
+    return true;
   }
-  if (zero) return false;
-  sink.Put(token);
-  sink.Put(std::string_view("000000", 6 - fraction.size()));
+  const bool below_one = token[sign] == '0';
+  std::size_t significant = decimals + (below_one ? 0 : point - sign);
+  std::size_t exponent = point - sign - 1;
+  if (below_one) {
+    std::size_t first = point + 1;
+    while (token[first] == '0') ++first;
+    significant -= first - point - 1;
+    exponent = first - point;
+  }
+  if (significant > 15) return false;
+  const std::size_t fixed = end;
+  const std::size_t scientific =
+      sign + significant + (significant > 1) + 2 + (exponent < 100 ? 2 : 3);
+  if (fixed > scientific) return false;
+  sink.Put(token.substr(0, end));
   return true;
 }
 
 }  // namespace
 
 JsonNumber ReadJsonNumber(std::string_view token) {
-  std::size_t i = 0;
   const std::size_t n = token.size();
+  // Most numbers are integers of at most eight digits: those are checked as
+  // one eight-byte word, the bytes past the token taken for zeros.
+  const std::size_t sign = n > 0 && token[0] == '-';
+  const std::size_t length = n - sign;
+  if (length - 1 < 8) {
+    std::uint64_t word;
+    std::memcpy(&word, token.data() + sign, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    constexpr std::uint64_t kZeros = 0x3030303030303030, kHigh = 0xF0F0F0F0F0F0F0F0;
+    const std::uint64_t used =
+        length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+    word = (word & used) | (kZeros & ~used);
+    const bool digits = (word & kHigh) == kZeros && ((word + 0x0606060606060606) & kHigh) == kZeros;
+    if (digits) {
+      return token[sign] == '0' && length > 1 ? JsonNumber::kInvalid : JsonNumber::kInteger;
+    }
+  }
+  std::size_t i = 0;
   const auto digits = [&] {
     const std::size_t start = i;
     while (i < n && IsDigit(token[i])) ++i;
@@ -67,7 +107,7 @@ JsonNumber ReadJsonNumber(std::string_view token) {
 void WriteJsonNumber(TextSink& sink, std::string_view token) {
   // An integer is written from its own digits, so ids beyond 2^53 (or beyond
   // 64 bits) keep every digit.
-  if (WriteShortDecimal(sink, token)) return;
+  if (WriteExactDecimal(sink, token)) return;
   if (std::all_of(token.begin(), token.end(), [](char c) { return IsDigit(c) || c == '-'; })) {
     return sink.Put(token);
   }
@@ -85,11 +125,16 @@ void WriteJsonNumber(TextSink& sink, std::string_view token) {
   }
   // Below 2^33 a double's neighbours lie closer than 1e-6, so the "%f" text
   // reads back as the value exactly when the shortest fixed form has at most
-  // six decimals, and it is then that form padded with zeros. Much cheaper
-  // than printing "%f" and reading it back.
+  // six decimals, and it is then that form padded with zeros. The shortest
+  // form is tried first: when it is fixed with more than six decimals it is
+  // the answer, so a long fraction costs one conversion each way.
   if (std::fabs(value) < 0x1p33) {
-    char* end = std::to_chars(text, limit, value, std::chars_format::fixed).ptr;
+    char* end = std::to_chars(text, limit, value).ptr;
     const char* point = std::find(text, end, '.');
+    const bool scientific = std::find(text, end, 'e') != end;
+    if (!scientific && point != end && end - point - 1 > 6) return put(end);
+    end = std::to_chars(text, limit, value, std::chars_format::fixed).ptr;
+    point = std::find(text, end, '.');
     const std::ptrdiff_t decimals = point == end ? 0 : end - point - 1;
     if (decimals <= 6) {
       if (point == end) *end++ = '.';

@@ -11,7 +11,8 @@ namespace sn {
 enum class JsonNumber { kInvalid, kInteger, kOther };
 
 // Whether token (no surrounding blanks) is a number as JSON writes them, and
-// whether an integer (no fraction, no exponent).
+// whether an integer (no fraction, no exponent). The token must be followed
+// by eight readable bytes, as a token of a padded document is.
 JsonNumber ReadJsonNumber(std::string_view token);
 
 // Writes a number token that ReadJsonNumber found valid: an integer exactly

@@ -20,7 +20,9 @@ bool Bind(void* library, const char* name, Function& function) {
 }
 
 Result<const CurlApi*> Load() {
-  void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  // Lazy binding: libcurl and its libraries resolve only the symbols a run
+  // calls, not the thousands it could.
+  void* library = ::dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) return Error{"cannot load " + std::string(kLibrary) + ": " + ::dlerror()};
   static CurlApi api;
   const bool bound = Bind(library, "curl_global_init", api.global_init) &&
