@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/text/truncate.h"
 #include "lib/sonaris/settings.h"
 #include "lib/text/terminal.h"
+#include "lib/text/truncate.h"
 
 namespace sn {
 
@@ -21,7 +21,7 @@ ConfigStore::Values DefaultSettings() {
 namespace {
 
 void ReportSettings(const ConfigStore& store, std::ostream& out) {
-  out << "Config loaded from " << store.path().string() << "\n";
+  out << "Config loaded from " << TerminalSafe(store.path().string()) << "\n";
   if (Verbose) {
     for (const auto& [key, value] : store.Settings()) {
       const bool secret = key.find("_token") != std::string::npos;
@@ -42,7 +42,7 @@ cli::Outcome initConfig(std::optional<ConfigStore>& slot, std::istream& in, std:
     return cli::Outcome::Failed("Error getting home directory: $HOME is not defined");
   }
   ConfigStore& store = slot.emplace(std::filesystem::path(home) / ".sonaris", DefaultSettings());
-  const std::string path = store.path().string();
+  const std::string path = TerminalSafe(store.path().string());  // $HOME may hold anything
 
   const Result<bool> found = store.Read();
   if (!found) {
