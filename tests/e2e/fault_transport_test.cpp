@@ -93,9 +93,9 @@ TEST_F(FaultTest, AFiftyMegabyteAnswerPrintsWhole) {
   EXPECT_TRUE(r.out == expected);  // not EXPECT_EQ: a failure would print 50 MB
 }
 
-// The bound below is the runner's timeout: nothing in the program may end a
-// request that takes long, so the test ends it, and the program must die and
-// leave the configuration whole (no temporary file either).
+// The bound below is the runner's timeout: the program's own bounds end a
+// silent request only after half a minute, so the test ends it, and the
+// program must die and leave the configuration whole (no temporary file either).
 struct SilentCase {
   const char* name;
   std::string access_token;  // empty: the token exchange is the request that hangs

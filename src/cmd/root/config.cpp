@@ -62,6 +62,7 @@ cli::Outcome initConfig(std::optional<ConfigStore>& slot, std::istream& in, std:
   ApiConfig.AccessToken = store.GetString("access_token");
   RetriesMax = store.GetInt("retries_max");
   RetriesDelayMs = store.GetInt("retries_delay_ms");
+  TimeoutMs = store.GetInt("timeout_ms");  // optional: absent from a file created here
 
   if (ApiConfig.RefreshToken.empty()) {
     if (const std::string token = enterRefreshToken(in, out, log); !token.empty()) {

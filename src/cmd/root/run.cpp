@@ -1,14 +1,17 @@
 #include "cmd/root/run.h"
 
+#include <chrono>
+#include <cstdlib>
+
 #include "cmd/root/config.h"
 #include "cmd/root/log.h"
 #include "lib/json/printer.h"
-#include "lib/text/truncate.h"
 #include "lib/sonaris/api_host.h"
 #include "lib/sonaris/client.h"
 #include "lib/sonaris/http.h"
 #include "lib/sonaris/settings.h"
 #include "lib/text/terminal.h"
+#include "lib/text/truncate.h"
 
 namespace sn {
 
@@ -45,7 +48,11 @@ Result<bool> RunState::SaveAccessToken(const std::string& token) {
 }
 
 cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
-  CurlTransport transport;
+  const Result<CaTrust> cas =
+      CaTrustFromEnvironment([](const char* name) { return std::getenv(name); });
+  if (!cas) return cli::Outcome::Failed(cas.error().message, cas.error().status);
+  CurlTransport transport(
+      {.bounds = {.whole = std::chrono::milliseconds(TimeoutMs > 0 ? TimeoutMs : 0)}, .cas = *cas});
   ClientContext context{
       .api = ApiConfig,
       .retries_max = RetriesMax,

@@ -18,5 +18,7 @@ extern long long RetriesMax;
 extern long long RetriesDelayMs;
 extern bool Debug;
 extern bool Verbose;
+// The bound of each whole attempt, from timeout_ms; 0 for none.
+extern long long TimeoutMs;
 
 }  // namespace sn
