@@ -122,7 +122,10 @@ TEST_F(ClientTest, AnExchangeAnswerThatIsNotAnObjectIsFatal) {
       {.status = 502, .body = "<html>bad gateway</html>", .content_type = "text/html"});
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 1));
-  EXPECT_TRUE(IsFatalLine(r.err, "")) << r;
+  const std::vector<std::string> lines = LogMessages(r.err);
+  ASSERT_EQ(lines.size(), 2u) << r;  // the exchange named, then the decoder's message
+  EXPECT_EQ(lines[0], "Could not decode the answer of the token exchange: POST " + server.Origin() +
+                          "/api/token");
   EXPECT_TRUE(server.GetRequests().empty());
 }
 

@@ -199,6 +199,20 @@ TEST_F(ConfigTest, MissingHomeIsFatal) {
   EXPECT_TRUE(result.err.starts_with("20")) << "date-and-time prefix";
 }
 
+// $HOME comes from the environment, which anyone may have set.
+TEST_F(ConfigTest, AHomeWithControlCharactersIsShownEscaped) {
+  const fs::path home = sn.Home() / "ho\x1b[2Jme";
+  fs::create_directory(home);
+  std::ofstream(home / ".sonaris") << ConfigYaml({.api_host = server.Origin()});
+  fs::permissions(home / ".sonaris", fs::perms(0600));
+  const RunResult result = Sn({"-d", "genres", "get", "--id=7"}, {.env = {{"HOME", home}}});
+  EXPECT_TRUE(ExitedWith(result, 0));
+  EXPECT_TRUE(result.out.starts_with("Config loaded from " + sn.Home().string() +
+                                     "/ho\\u001b[2Jme/.sonaris\n"))
+      << result;
+  EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << result;
+}
+
 TEST_F(ConfigTest, UnwritableDirectoryFailsTheFirstWriteClearly) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes through directory permissions";
   fs::permissions(sn.Home(), fs::perms(0500));

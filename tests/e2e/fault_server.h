@@ -8,8 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,15 +21,18 @@ namespace sntest {
 class RawServer {
  public:
   // Sends answer after the request's headers and closes the connection; with
-  // hold set, answers nothing and keeps the connection open until destroyed.
+  // hold set, keeps the connection open after it until destroyed (with an
+  // empty answer, a server that never answers; else one that stalls).
   explicit RawServer(std::string answer, bool hold = false)
       : answer_(std::move(answer)), hold_(hold) {
     Start();
   }
-  // Sends head, then part over and over until the client hangs up or `limit`
-  // bytes of it went out: an answer that does not end.
-  RawServer(std::string head, std::string part, std::size_t limit)
-      : answer_(std::move(head)), part_(std::move(part)), limit_(limit) {
+  // Sends head, then part over and over, waiting pause before each, until the
+  // client hangs up or `limit` bytes of it went out: an answer that does not
+  // end, or with a pause, one that drips.
+  RawServer(std::string head, std::string part, std::size_t limit,
+            std::chrono::milliseconds pause = {})
+      : answer_(std::move(head)), part_(std::move(part)), limit_(limit), pause_(pause) {
     Start();
   }
   ~RawServer() {
@@ -67,6 +72,15 @@ class RawServer {
   }
   bool Readable(int fd) { return Ready(fd, POLLIN); }
 
+  // False when the server is stopping.
+  bool Pause() {
+    for (auto left = pause_; left.count() > 0 && !stopping_;
+         left -= std::chrono::milliseconds(50)) {
+      std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(50)));
+    }
+    return !stopping_;
+  }
+
   // False once the client is gone.
   bool SendAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -91,12 +105,13 @@ class RawServer {
         if (n <= 0) break;
         request.append(buffer, static_cast<std::size_t>(n));
       }
-      if (hold_) {
+      const bool answered = SendAll(client, answer_);  // false: the client went away
+      if (answered && hold_) {
         while (Readable(client)) {
           if (::recv(client, buffer, sizeof buffer, 0) <= 0) break;
         }
-      } else if (SendAll(client, answer_)) {
-        while (!part_.empty() && repeated_ < limit_ && SendAll(client, part_))
+      } else if (answered) {
+        while (!part_.empty() && repeated_ < limit_ && Pause() && SendAll(client, part_))
           repeated_ += part_.size();
       }
       ::close(client);
@@ -107,6 +122,7 @@ class RawServer {
   bool hold_ = false;
   std::string part_;
   std::size_t limit_ = 0;
+  std::chrono::milliseconds pause_{0};
   std::atomic<std::size_t> repeated_{0};
   int listener_ = -1;
   int port_ = 0;

@@ -96,9 +96,9 @@ TEST_F(FaultTest, AFiftyMegabyteAnswerPrintsWhole) {
   EXPECT_TRUE(r.out == expected);  // not EXPECT_EQ: a failure would print 50 MB
 }
 
-// The bound below is the runner's timeout: nothing in the program may end a
-// request that takes long, so the test ends it, and the program must die and
-// leave the configuration whole (no temporary file either).
+// The bound below is the runner's timeout: the program's own bounds end a
+// silent request only after half a minute, so the test ends it, and the
+// program must die and leave the configuration whole (no temporary file either).
 struct SilentCase {
   const char* name;
   std::string access_token;  // empty: the token exchange is the request that hangs
@@ -132,7 +132,10 @@ TEST_F(FaultTest, AnExchangeAnsweringAListIsFatalAndSavesNothing) {
   server.QueueToken({.body = R"(["token","abc"])"});
   const RunResult r = Sn({"genres", "get", "--id=7"});
   EXPECT_TRUE(ExitedWith(r, 1));
-  EXPECT_TRUE(IsFatalLine(r.err, "the token answer is not a JSON object")) << r;
+  EXPECT_EQ(LogMessages(r.err),
+            (std::vector<std::string>{"Could not decode the answer of the token exchange: POST " +
+                                          server.Origin() + "/api/token",
+                                      "the token answer is not a JSON object"}));
   EXPECT_TRUE(server.GetRequests().empty());
   EXPECT_EQ(sn.ReadConfig(), config);
 }
@@ -193,6 +196,24 @@ TEST_F(FaultTest, DebugLinesShowHostileHeadersEscaped) {
       Contains(r.out, "HTTP response code (retry 1): 503 (503 No\\u001b]0;title\\u0007pe)\n"))
       << r;
   EXPECT_TRUE(Contains(r.out, "↳ X-Evil: a\\u001b[2Jb\n")) << r;
+}
+
+// A flood of text in a reason phrase or a header is cut where it is repeated.
+TEST_F(FaultTest, MessagesRepeatAtMostTwoHundredCharactersOfTheAnswer) {
+  const std::string flood(50 * 1024, 'x');
+  const std::string cut = std::string(200, 'x') + "…[cut, 51200 bytes in all]";
+  RawServer raw("HTTP/1.1 503 " + flood + "\r\nX-Flood: " + flood +
+                "\r\nContent-Length: 2\r\n\r\n{}");
+  WriteServerConfig(sn, raw.Origin(), {.retries_max = 0});
+  const RunResult r = Sn({"-dV", "genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(LogMessages(r.err),
+            std::vector<std::string>{"Request failed with HTTP 503 " + std::string(196, 'x') +
+                                     "…[cut, 51204 bytes in all] after 0 "
+                                     "retries: GET " +
+                                     raw.Origin() + "/api/genres/7"});
+  EXPECT_TRUE(Contains(r.out, "↳ X-Flood: " + cut + "\n")) << r.out.size();
+  EXPECT_LT(r.out.size(), 2000u);
 }
 
 // A raw control character inside a JSON text is not JSON at all.

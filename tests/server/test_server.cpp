@@ -74,7 +74,17 @@ std::size_t RecordedRequest::HeaderCount(std::string_view name) const {
                        [&](const auto& h) { return SameName(h.first, name); });
 }
 
-TestServer::TestServer(int port) : server_(std::make_unique<httplib::Server>()) {
+TestServer::TestServer(int port) : TestServer(port, std::make_unique<httplib::Server>()) {}
+
+TestServer::TestServer(const TlsIdentity& tls)
+    : TestServer(0, std::make_unique<httplib::SSLServer>(tls.certificate_file.c_str(),
+                                                         tls.key_file.c_str())) {
+  tls_ = true;
+}
+
+TestServer::TestServer(int port, std::unique_ptr<httplib::Server> server)
+    : server_(std::move(server)) {
+  if (!server_->is_valid()) throw std::runtime_error("test server: cannot start");
   std::signal(SIGPIPE, SIG_IGN);
   SetGetFallback(Answer{});
   SetTokenResponder([this](const RecordedRequest&) {
@@ -129,7 +139,9 @@ TestServer::~TestServer() {
   thread_.join();
 }
 
-std::string TestServer::Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string TestServer::Origin() const {
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 void TestServer::QueueGet(Answer answer) {
   std::lock_guard lock(mutex_);

@@ -61,6 +61,12 @@ struct RecordedRequest {
 
 using Responder = std::function<Answer(const RecordedRequest&)>;
 
+// The PEM files of a server's certificate and key, for a server that speaks https.
+struct TlsIdentity {
+  std::string certificate_file;
+  std::string key_file;
+};
+
 class TestServer {
  public:
   static constexpr std::string_view kTokenPath = "/api/token";
@@ -70,11 +76,13 @@ class TestServer {
   // process, so a client that hangs up mid-answer cannot kill the process that hosts the
   // server.
   explicit TestServer(int port = 0);
+  // The same over https, at a port the kernel picks.
+  explicit TestServer(const TlsIdentity& tls);
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
 
-  std::string Origin() const;  // "http://127.0.0.1:PORT"
+  std::string Origin() const;  // "http://127.0.0.1:PORT", or https
   int Port() const { return port_; }
 
   // Answers for GET requests (any path): queued answers first, one per request, then
@@ -105,7 +113,10 @@ class TestServer {
   std::vector<RecordedRequest> Filter(
       const std::function<bool(const RecordedRequest&)>& keep) const;
 
+  TestServer(int port, std::unique_ptr<httplib::Server> server);
+
   std::unique_ptr<httplib::Server> server_;
+  bool tls_ = false;
   std::thread thread_;
   int port_ = 0;
 

@@ -196,14 +196,16 @@ HttpResponse CutShort() {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailureTest,
-    ::testing::Values(FailureCase{"GetNotSent", "held", Error{"Failed to connect"},
-                                  "Failed to connect"},
-                      FailureCase{"ExchangeNotSent", "", Error{"Failed to connect"},
-                                  "An Error Occured Failed to connect"},
-                      FailureCase{"ExchangeCutShort", "", CutShort(), "transfer closed"},
-                      FailureCase{"ExchangeNotJson", "", Answer(502, "<html>"), ""},
-                      FailureCase{"ExchangeAList", "", Answer(200, "[1]"),
-                                  "the token answer is not a JSON object"}),
+    ::testing::Values(
+        FailureCase{"GetNotSent", "held", Error{"Failed to connect"}, "Failed to connect"},
+        FailureCase{"ExchangeNotSent", "", Error{"Failed to connect"},
+                    "An Error Occured Failed to connect"},
+        FailureCase{"ExchangeCutShort", "", CutShort(), "transfer closed"},
+        FailureCase{"ExchangeNotJson", "", Answer(502, "<html>"),
+                    "Could not decode the answer of the token exchange: POST " + kTokenUrl + "\n"},
+        FailureCase{"ExchangeAList", "", Answer(200, "[1]"),
+                    "Could not decode the answer of the token exchange: POST " + kTokenUrl +
+                        "\nthe token answer is not a JSON object"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ClientTest, AnUnusableUrlIsNotRequested) {

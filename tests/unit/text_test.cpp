@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/text/bounded.h"
 #include "lib/text/escape.h"
 #include "lib/text/hex.h"
 #include "lib/text/percent.h"
@@ -102,6 +103,27 @@ TEST(TerminalText, ControlsEscapedAsThePrinterEscapesThem) {
   EXPECT_EQ(TerminalChar(U'\x9F').view(), "\\u009f");
   EXPECT_EQ(JsonStringChar(U'"').view(), "\\\"");
   EXPECT_EQ(JsonStringChar(U'é').view(), "é");
+}
+
+// Escapes count as the characters they are written with, any other character
+// (é, U+FFFD for a bad byte) as one; the mark gives the size before the cut.
+TEST(BoundedText, CutsOutsideTextAfterTwoHundredCharactersItShows) {
+  const std::string two_hundred(200, 'a');
+  EXPECT_EQ(BoundedText(two_hundred), two_hundred);
+  EXPECT_EQ(BoundedText(two_hundred + "b"), two_hundred + "…[cut, 201 bytes in all]");
+  EXPECT_EQ(BoundedText(std::string(102400, 'x')),
+            std::string(200, 'x') + "…[cut, 102400 bytes in all]");
+
+  const Cases cases = {
+      {"\tabcdef", "\\tabc"}, {"ab\ndef", "ab\\nd"},
+      {"éééééé", "ééééé"},    {"ab\xFF\xFF\xFFxyz", "ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"abcd\x1b", "abcd"},  // an escape is never cut in two
+  };
+  for (const auto& [in, shown] : cases) {
+    const std::string mark = "…[cut, " + std::to_string(in.size()) + " bytes in all]";
+    EXPECT_EQ(BoundedText(in, 5), shown + mark) << in;
+    EXPECT_EQ(BoundedText(in, 1000), TerminalSafe(in)) << in;
+  }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ ConfigStore::Values DefaultSettings() {
 namespace {
 
 void ReportSettings(const ConfigStore& store, bool verbose, std::ostream& out) {
-  out << "Config loaded from " << store.path().string() << "\n";
+  out << "Config loaded from " << TerminalSafe(store.path().string()) << "\n";
   if (verbose) {
     for (const auto& [key, value] : store.Settings()) {
       const bool secret = key.find("_token") != std::string::npos;
@@ -42,7 +42,7 @@ Result<Settings> initConfig(Settings flags, std::optional<ConfigStore>& slot, st
     return Error{"Error getting home directory: $HOME is not defined"};
   }
   ConfigStore& store = slot.emplace(std::filesystem::path(home) / ".sonaris", DefaultSettings());
-  const std::string path = store.path().string();
+  const std::string path = TerminalSafe(store.path().string());  // $HOME may hold anything
 
   const Result<bool> found = store.Read();
   if (!found) return Error{"Error reading config file " + path + ": " + found.error().message};
@@ -61,6 +61,7 @@ Result<Settings> initConfig(Settings flags, std::optional<ConfigStore>& slot, st
   settings.ApiConfig.AccessToken = store.GetString("access_token");
   settings.RetriesMax = store.GetInt("retries_max");
   settings.RetriesDelayMs = store.GetInt("retries_delay_ms");
+  settings.TimeoutMs = store.GetInt("timeout_ms");  // optional: absent from a file created here
   for (const char* key : {"retries_max", "retries_delay_ms"}) {
     if (const std::optional<std::string> warning = store.IntWarning(key)) {
       log(TerminalSafe(*warning));

@@ -1,5 +1,9 @@
 #include "cmd/root/run.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
 #include "cmd/root/config.h"
 #include "cmd/root/log.h"
 #include "lib/json/printer.h"
@@ -48,7 +52,12 @@ Result<bool> RunState::SaveAccessToken(const std::string& token) {
 }
 
 cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
-  CurlTransport transport;
+  const Result<CaTrust> cas =
+      CaTrustFromEnvironment([](const char* name) { return std::getenv(name); });
+  if (!cas) return cli::OutcomeOf(cas.error());
+  CurlTransport transport(
+      {.bounds = {.whole = std::chrono::milliseconds(std::max(settings_.TimeoutMs, 0LL))},
+       .cas = *cas});
   ClientContext context{
       .api = settings_.ApiConfig,
       .retries_max = settings_.RetriesMax,

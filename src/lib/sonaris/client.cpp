@@ -8,6 +8,7 @@
 #include "lib/json/printer.h"
 #include "lib/sonaris/retry_after.h"
 #include "lib/sonaris/token.h"
+#include "lib/text/bounded.h"
 #include "lib/text/terminal.h"
 
 namespace sn {
@@ -90,7 +91,7 @@ Status printAnswer(ClientContext& ctx, std::string& body) {
 void printHeaders(ClientContext& ctx, const HttpResponse& response) {
   std::string lines = "Response Headers:\n";
   for (const auto& [name, value] : response.headers) {
-    lines += "↳ " + TerminalSafe(name) + ": " + TerminalSafe(value) + "\n";
+    lines += "↳ " + BoundedText(name) + ": " + BoundedText(value) + "\n";
   }
   ctx.out << lines << "\n";
 }
@@ -98,10 +99,10 @@ void printHeaders(ClientContext& ctx, const HttpResponse& response) {
 // The lines that say why a run whose last answer was not 200 failed; more
 // (why the answer could not be shown) may follow.
 std::string failureLines(const Run& run, const HttpResponse& response, long long retries) {
-  std::string lines = "Request failed with HTTP " + TerminalSafe(response.status_text) + " after " +
+  std::string lines = "Request failed with HTTP " + BoundedText(response.status_text) + " after " +
                       retriesText(retries) + ": GET " + TerminalSafe(run.url);
   if (run.refused) {
-    lines += "\nToken exchange failed with HTTP " + TerminalSafe(run.refused->status_text) +
+    lines += "\nToken exchange failed with HTTP " + BoundedText(run.refused->status_text) +
              ": POST " + TerminalSafe(run.refused->url) + "; check refresh_token in " +
              TerminalSafe(run.ctx.config_path) + " or --refresh_token";
   }
@@ -118,7 +119,7 @@ Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& 
   while (response->status != 200 && retries < ctx.retries_max) {
     if (ctx.debug) {
       ctx.out << "HTTP response code: " << response->status << " "
-              << TerminalSafe(response->status_text) << "\n";
+              << BoundedText(response->status_text) << "\n";
     }
     if (const std::optional<milliseconds> pause = run.RequestedPause(*response)) {
       if (*pause > kMaxRetryAfter) {
@@ -141,7 +142,7 @@ Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& 
     ++retries;
     if (ctx.debug) {
       ctx.out << "HTTP response code (retry " << retries << "): " << response->status << " ("
-              << TerminalSafe(response->status_text) << ")\n\n";
+              << BoundedText(response->status_text) << ")\n\n";
     }
     run.Sleep(milliseconds(ctx.retries_delay_ms));
   }

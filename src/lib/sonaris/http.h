@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/result.h"
+#include "lib/sonaris/attempt_watch.h"
+#include "lib/sonaris/ca_environment.h"
 
 namespace sn {
 
@@ -41,14 +43,23 @@ class Transport {
   [[nodiscard]] virtual Result<HttpResponse> Send(const HttpRequest& request) = 0;
 };
 
+// What the run sets for every request: how long an attempt may take, and
+// which certificate authorities it trusts.
+struct TransportOptions {
+  TimeBounds bounds;
+  CaTrust cas;
+};
+
 // libcurl, with one handle for the whole run so that the token exchange, the
 // GET and its retries go out on the connection that is already open.
 // libcurl is started on the first request only, so help and error paths never
 // start it. A GET follows redirects over http and https (custom headers such
-// as Authorization only within the first origin); a POST follows none.
+// as Authorization only within the first origin), from an https origin over
+// https only; a POST follows none. An attempt that a bound ends is an Error
+// that names the bound.
 class CurlTransport final : public Transport {
  public:
-  explicit CurlTransport(std::size_t max_body = kMaxBodyBytes);
+  explicit CurlTransport(TransportOptions options = {}, std::size_t max_body = kMaxBodyBytes);
   ~CurlTransport() override;
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
@@ -58,6 +69,7 @@ class CurlTransport final : public Transport {
  private:
   struct Session;
   std::unique_ptr<Session> session_;
+  TransportOptions options_;
   std::size_t max_body_;
 };
 

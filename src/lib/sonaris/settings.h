@@ -17,8 +17,9 @@ struct Settings {
   ApiSettings ApiConfig;
   long long RetriesMax = 3;
   long long RetriesDelayMs = 500;
-  bool Debug = false;    // --debug
-  bool Verbose = false;  // --verbose: more detail in the debug output
+  long long TimeoutMs = 0;  // the bound of each whole attempt, from timeout_ms; 0 for none
+  bool Debug = false;       // --debug
+  bool Verbose = false;     // --verbose: more detail in the debug output
 };
 
 }  // namespace sn

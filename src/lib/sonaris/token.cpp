@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "lib/sonaris/endpoints.h"
+#include "lib/text/bounded.h"
 #include "lib/text/escape.h"
 #include "lib/text/terminal.h"
 #include "lib/text/truncate.h"
@@ -83,12 +84,15 @@ Result<TokenExchange> FetchNewAccessToken(ClientContext& ctx) {
   TokenExchange exchange{
       .url = request.url, .status = response->status, .status_text = response->status_text};
   if (ctx.debug && response->status != 200) {
-    ctx.out << "↳ Token exchange answered HTTP " << TerminalSafe(response->status_text) << "\n";
+    ctx.out << "↳ Token exchange answered HTTP " << BoundedText(response->status_text) << "\n";
   }
   if (!response->body) return response->body.error();
 
   Result<std::optional<std::string>> token = tokenFrom(*response->body);
-  if (!token) return token.error();
+  if (!token) {
+    return Error{"Could not decode the answer of the token exchange: POST " +
+                 TerminalSafe(request.url) + "\n" + token.error().message};
+  }
   if (*token) take(ctx, std::move(**token), exchange);
   return exchange;
 }

@@ -1,0 +1,58 @@
+// The time bounds of one attempt (a token exchange or a GET, with its
+// redirects), and what libcurl's callbacks learn of the attempt while it runs,
+// so that a failure can say which bound ended it or where a refused redirect
+// came from.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "lib/sonaris/curl_api.h"
+
+namespace sn {
+
+// The connect and stall bounds end only an attempt that has stopped moving,
+// so no server can hold a run for ever; the whole bound, off when zero, ends
+// any attempt that takes longer.
+struct TimeBounds {
+  std::chrono::milliseconds connect{30'000};  // name lookup, TCP connection and TLS handshake
+  std::chrono::milliseconds stall{60'000};    // once connected, with no byte received
+  std::chrono::milliseconds whole{0};         // timeout_ms of the configuration
+};
+
+class AttemptWatch {
+ public:
+  AttemptWatch(const CurlApi& api, CURL* curl, const TimeBounds& bounds);
+  AttemptWatch(const AttemptWatch&) = delete;
+  AttemptWatch& operator=(const AttemptWatch&) = delete;
+
+  // Sets the bounds and this watch's callbacks on the handle, and starts the clock.
+  void Start();
+
+  // After the attempt: which bound ended it and its value ("the stall bound: no
+  // byte received for 60 s"), if a bound did.
+  std::optional<std::string> EndedBy(CURLcode result) const;
+
+  // The URL of the last request that went out, "" before the first one.
+  const std::string& LastRequested() const { return last_requested_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  static int OnConnected(void* self, char*, char*, int, int);
+  static int OnProgress(void* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t);
+
+  const CurlApi& api_;
+  CURL* curl_;
+  TimeBounds bounds_;
+  Clock::time_point start_;
+  // Only once a connection is ready does the stall bound apply; before, the
+  // connect bound does.
+  std::optional<Clock::time_point> last_byte_;
+  curl_off_t received_ = -1;  // body and header bytes when last seen
+  bool stalled_ = false;
+  std::string last_requested_;
+};
+
+}  // namespace sn

@@ -1,0 +1,60 @@
+#include "lib/sonaris/ca_environment.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "lib/text/terminal.h"
+
+namespace sn {
+namespace {
+
+struct CaVariable {
+  const char* name;
+  bool directory;
+  std::string CaTrust::*slot;
+};
+
+// In the order of precedence: the first set one of a slot fills it.
+constexpr CaVariable kCaVariables[] = {
+    {"CURL_CA_BUNDLE", false, &CaTrust::file},
+    {"SSL_CERT_FILE", false, &CaTrust::file},
+    {"SSL_CERT_DIR", true, &CaTrust::directory},
+};
+
+// Why path cannot serve as the variable says, or "" when it can. Opened
+// without blocking, so that a FIFO cannot hold the run.
+std::string unusableBecause(const std::string& path, bool directory) {
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (directory ? O_DIRECTORY : 0);
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return std::strerror(errno);
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  if (!directory && !regular) return "it is not a regular file";
+  return "";
+}
+
+}  // namespace
+
+Result<CaTrust> CaTrustFromEnvironment(const EnvironmentLookup& lookup) {
+  CaTrust trust;
+  for (const CaVariable& variable : kCaVariables) {
+    const char* value = lookup(variable.name);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string path = value;
+    if (const std::string reason = unusableBecause(path, variable.directory); !reason.empty()) {
+      const char* kind = variable.directory ? "a directory of CA certificates" : "a CA bundle";
+      return Error{std::string(variable.name) + " names " + TerminalSafe(path) + ", which cannot " +
+                   "be read as " + kind + ": " + reason};
+    }
+    std::string& slot = trust.*variable.slot;
+    if (slot.empty()) slot = path;
+  }
+  return trust;
+}
+
+}  // namespace sn

@@ -1,0 +1,30 @@
+// The certificate authorities a run trusts when the environment names them,
+// as curl and most TLS programs read them: CURL_CA_BUNDLE or SSL_CERT_FILE (a
+// PEM file) and SSL_CERT_DIR (a hashed directory).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/result.h"
+
+namespace sn {
+
+// When either is set, the two replace the system's store for the run.
+struct CaTrust {
+  std::string file;       // a PEM bundle
+  std::string directory;  // a hashed directory of certificates
+
+  bool ReplacesSystemStore() const { return !file.empty() || !directory.empty(); }
+};
+
+// The value of an environment variable, or null when it is not set.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
+// The authorities the environment names; none when no variable is set (an
+// empty one counts as unset). CURL_CA_BUNDLE wins over SSL_CERT_FILE. An
+// Error, naming the variable and the path, when a set variable names a file
+// or directory that cannot be read, so that the run stops before any request.
+[[nodiscard]] Result<CaTrust> CaTrustFromEnvironment(const EnvironmentLookup& lookup);
+
+}  // namespace sn
