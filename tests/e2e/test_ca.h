@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/test_server.h"
+#include "test_server.h"
 
 namespace sntest {
 
