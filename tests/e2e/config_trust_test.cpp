@@ -30,6 +30,7 @@ struct Refusal {
   std::function<void(const SnRunner& sn, const std::string& config)> make;
   std::string reason;  // "<home>" stands for the home directory
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class ConfigTrustTest : public SnTest, public ::testing::WithParamInterface<Refusal> {
  protected:

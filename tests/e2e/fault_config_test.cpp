@@ -227,7 +227,7 @@ TEST_P(KilledRunTest, LeavesNoTemporaryFile) {
     const std::string config = sn.ReadConfig();
     if (saved) {
       EXPECT_TRUE(Contains(config, "access_token: access-")) << "the new file, whole";
-      EXPECT_TRUE(Contains(config, "\nfiller: " + std::string(1 << 20, 'f') + "\n"));
+      EXPECT_TRUE(Contains(config, "\nfiller: " + std::string(1000 * 1000, 'f') + "\n"));
     } else {
       EXPECT_TRUE(config == old) << "the old file, whole";
     }

@@ -16,6 +16,7 @@ struct BoundCase {
   std::string access_token;  // empty: the exchange is the attempt that is ended
   std::string message;       // with ORIGIN for the server's origin
 };
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 
 class WholeBoundTest : public SnTest, public ::testing::WithParamInterface<BoundCase> {};
 

@@ -17,6 +17,7 @@ struct EditCase {
   std::map<std::string, std::string> values;
   std::optional<std::string> after;  // none: written anew
 };
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class InPlaceEditTest : public ::testing::TestWithParam<EditCase> {};
 

@@ -54,6 +54,7 @@ struct RefusalCase {
   std::function<void(const fs::path& dir, const fs::path& path)> make;
   std::string reason;  // with <dir> for the directory
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedConfigTest : public ConfigTrustTest,
                           public ::testing::WithParamInterface<RefusalCase> {};
