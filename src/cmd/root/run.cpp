@@ -19,13 +19,15 @@ cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
     LogMessage(terminal_.out, terminal_.err, line);
   };
   Result<Settings> loaded =
-      initConfig(std::move(flags), store_, terminal_.in, inv.streams.out, log);
+      initConfig(std::move(flags), env_, store_, terminal_.in, inv.streams.out, log);
   if (!loaded) return cli::OutcomeOf(loaded.error());
   settings_ = std::move(loaded).value();
-  const Result<std::string> host =
-      NormalizeApiHost(settings_.ApiConfig.ApiHost, store_->path().string());
+  const std::string subject = env_.api_host ? std::string(kApiHostVariable)
+                                            : "api_host in config file " + store_->path().string();
+  const Result<std::string> host = NormalizeApiHost(settings_.ApiConfig.ApiHost, subject);
   if (!host) return cli::OutcomeOf(host.error());
   settings_.ApiConfig.ApiHost = *host;
+  tokens_for_this_run_only_ = TokensForThisRunOnly(env_, *store_);
   return cli::Outcome::Done();
 }
 

@@ -4,10 +4,12 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/result.h"
 #include "cli/command.h"
 #include "cmd/leaf.h"
+#include "cmd/root/environment.h"
 #include "cmd/root/terminal.h"
 #include "lib/config/store.h"
 #include "lib/sonaris/settings.h"
@@ -16,10 +18,11 @@ namespace sn {
 
 class RunState {
  public:
-  explicit RunState(const Terminal& terminal) : terminal_(terminal) {}
+  RunState(const Terminal& terminal, EnvironmentSettings env)
+      : terminal_(terminal), env_(std::move(env)) {}
 
   // The start-up hook: reads the global flags and loads or creates the
-  // configuration file.
+  // configuration file, under the environment's settings.
   cli::Outcome Initialize(const cli::Invocation& inv);
   // The root's pre-run hook: a refresh token given on the command line
   // serves this run only.
@@ -31,9 +34,11 @@ class RunState {
   [[nodiscard]] Result<bool> SaveAccessToken(const std::string& token);
 
   const Terminal& terminal_;
+  const EnvironmentSettings env_;
   Settings settings_;
   std::optional<ConfigStore> store_;
-  // With --refresh_token the stored access token belongs to another account,
+  // With a refresh token from the flag or the environment, or another API
+  // host, the stored access token belongs to another account or service,
   // and the one this run obtains must not replace it in the file.
   bool tokens_for_this_run_only_ = false;
 };
