@@ -12,6 +12,7 @@
 #include "cmd/root/environment.h"
 #include "cmd/root/terminal.h"
 #include "lib/config/store.h"
+#include "lib/sonaris/context.h"
 #include "lib/sonaris/settings.h"
 
 namespace sn {
@@ -32,6 +33,7 @@ class RunState {
 
  private:
   [[nodiscard]] Result<bool> SaveAccessToken(const std::string& token);
+  [[nodiscard]] Status ShareExchange(const ExchangeStep& step);
 
   const Terminal& terminal_;
   const EnvironmentSettings env_;
@@ -41,6 +43,9 @@ class RunState {
   // host, the stored access token belongs to another account or service,
   // and the one this run obtains must not replace it in the file.
   bool tokens_for_this_run_only_ = false;
+  // The access token the file held when this run last read or wrote it; a
+  // different one there was saved by another run.
+  std::string known_access_token_;
 };
 
 }  // namespace sn

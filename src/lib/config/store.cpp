@@ -42,9 +42,7 @@ Status ConfigStore::Parse(std::string_view content) {
 
 std::string ConfigStore::GetString(const std::string& key) const {
   if (const auto found = overrides_.find(key); found != overrides_.end()) return found->second;
-  if (const FileSettings::Entry* entry = file_.FindValue(key)) return file_.Text(entry->value);
-  const auto fallback = defaults_.find(key);
-  return fallback != defaults_.end() ? fallback->second : "";
+  return StoredString(key);
 }
 
 long long ConfigStore::GetInt(const std::string& key) const {
@@ -120,6 +118,11 @@ Result<std::string> ConfigStore::Render(const FileSettings& file) const {
 
 Status ConfigStore::Write() {
   const fs::path target = ResolveLinks(path_);
+  if (held_) {
+    Status written = WriteLocked(*held_, target);
+    written_while_held_ = written_while_held_ || written.ok();
+    return written;
+  }
   Result<LockedFile> lock = LockedFile::Acquire(target);
   if (!lock) return lock.error();
   Status written = WriteLocked(*lock, target);
@@ -145,6 +148,30 @@ Status ConfigStore::WriteLocked(LockedFile& lock, const fs::path& target) {
 Status ConfigStore::SetAndSave(const std::string& key, const std::string& value) {
   Set(key, value);
   return Write();
+}
+
+Status ConfigStore::Lock() {
+  Result<LockedFile> lock = LockedFile::Acquire(ResolveLinks(path_));
+  if (!lock) return lock.error();
+  held_.emplace(std::move(lock).value());
+  written_while_held_ = false;
+  // A file that another run left unreadable keeps the values read before.
+  if (Result<std::string> current = held_->Read(); current && *current != file_text_) {
+    [[maybe_unused]] const Status parsed = Parse(*current);
+  }
+  return Success();
+}
+
+void ConfigStore::Unlock() {
+  // A file that the lock created and nothing filled is not left behind.
+  if (held_ && !written_while_held_) held_->RemoveIfCreated();
+  held_.reset();
+}
+
+std::string ConfigStore::StoredString(const std::string& key) const {
+  if (const FileSettings::Entry* entry = file_.FindValue(key)) return file_.Text(entry->value);
+  const auto fallback = defaults_.find(key);
+  return fallback != defaults_.end() ? fallback->second : "";
 }
 
 }  // namespace sn
