@@ -19,7 +19,7 @@ struct HostCase {
 };
 
 TEST(NormalizeApiHost, KeepsOriginsAndPathPrefixesAndRefusesTheRest) {
-  const std::string kPath = "/home/u/.sonaris";
+  const std::string kSubject = "api_host in config file /home/u/.sonaris";
   const std::vector<HostCase> cases = {
       {"https://api.sonaris.io", "https://api.sonaris.io", true},
       {"https://api.sonaris.io/", "https://api.sonaris.io", true},
@@ -41,12 +41,12 @@ TEST(NormalizeApiHost, KeepsOriginsAndPathPrefixesAndRefusesTheRest) {
       {"http:///api", "\"http:///api\" names no host", false},
   };
   for (const HostCase& c : cases) {
-    const Result<std::string> host = NormalizeApiHost(c.value, kPath);
+    const Result<std::string> host = NormalizeApiHost(c.value, kSubject);
     ASSERT_EQ(host.ok(), c.ok) << c.value;
     if (c.ok) {
       EXPECT_EQ(*host, c.result);
     } else {
-      EXPECT_EQ(host.error().message, "Invalid api_host in config file " + kPath + ": " + c.result);
+      EXPECT_EQ(host.error().message, "Invalid " + kSubject + ": " + c.result);
       EXPECT_EQ(host.error().status, 1);
     }
   }

@@ -1,5 +1,9 @@
 // The token exchange seen from the client: what it sends and keeps, tokens
 // that cannot travel, a refused refresh token, and the failures that end a run.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "client_fake_transport.h"
 #include "lib/sonaris/token.h"
 
@@ -232,6 +236,54 @@ TEST_F(ClientTest, DebugLinesCannotDriveTheTerminal) {
   EXPECT_NE(text.find("↳ X-Trace: a\\u001b[2Jb\n"), std::string::npos) << text;
   EXPECT_NE(text.find("↳ Using RefreshToken: refresh...\\u0007-token\n"), std::string::npos)
       << text;
+}
+
+// Parallel runs that share a configuration file share one exchange: the run
+// hands the client the access token another run saved meanwhile, if any.
+struct SharedCase {
+  const char* name;
+  std::optional<std::string> renewed;
+  std::string retried_with;
+  std::size_t exchanges;
+};
+
+class SharedExchangeTest : public ClientTest, public ::testing::WithParamInterface<SharedCase> {};
+
+TEST_P(SharedExchangeTest, ATokenAnotherRunSavedServesInsteadOfAnExchange) {
+  int steps = 0;
+  ctx.share_exchange = [&](const ExchangeStep& step) {
+    ++steps;
+    return step(GetParam().renewed);
+  };
+  transport.gets.push_back(Answer(401));
+  ASSERT_TRUE(Get());
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(transport.Authorizations(),
+            (std::vector<std::string>{"Authorization: Bearer held",
+                                      "Authorization: Bearer " + GetParam().retried_with}));
+  EXPECT_EQ(transport.ExchangeCount(), GetParam().exchanges);
+  EXPECT_EQ(saved.size(), GetParam().exchanges) << "a token another run saved is not saved again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renewals, SharedExchangeTest,
+                         ::testing::Values(SharedCase{"AnotherRunsToken", "fresh", "fresh", 0},
+                                           SharedCase{"None", std::nullopt, "access-1", 1},
+                                           SharedCase{"TheRefusedOne", "held", "access-1", 1},
+                                           SharedCase{"Empty", "", "access-1", 1},
+                                           SharedCase{"Unsendable", "fre\nsh", "access-1", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClientTest, ARunWithNoTokenHeldAlsoTakesAnotherRunsToken) {
+  api.AccessToken = "";
+  ctx.debug = true;
+  ctx.share_exchange = [](const ExchangeStep& step) { return step("fresh-from-elsewhere"); };
+  ASSERT_TRUE(Get());
+  EXPECT_EQ(transport.ExchangeCount(), 0u);
+  EXPECT_EQ(transport.Authorizations(),
+            std::vector<std::string>{"Authorization: Bearer fresh-from-elsewhere"});
+  EXPECT_EQ(out.str(),
+            "↳ Using the access token another run saved: " + ShownToken("fresh-from-elsewhere") +
+                "\nHTTP GET " + kGetUrl + "\n" + kOkOutput);
 }
 
 }  // namespace

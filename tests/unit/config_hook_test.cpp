@@ -53,7 +53,7 @@ class ConfigHookTest : public ::testing::Test {
 
   Result<Settings> Init(const std::string& input, Settings flags = {}) {
     std::istringstream in(input);
-    return initConfig(std::move(flags), store, in, out,
+    return initConfig(std::move(flags), env, store, in, out,
                       [this](std::string_view line) { logged.emplace_back(line); });
   }
   std::string Path() const { return (home / ".sonaris").string(); }
@@ -69,6 +69,7 @@ class ConfigHookTest : public ::testing::Test {
 
   fs::path home;
   std::optional<std::string> old_home;
+  EnvironmentSettings env;
   std::optional<ConfigStore> store;
   std::ostringstream out;
   std::vector<std::string> logged;

@@ -25,6 +25,8 @@ TEST(Tools, OnlyTheFirstWordCallsAToolOutsideTheTree) {
       {{"__man", "a", "b"}, ""},
       {{"-d", "__complete", "tr"}, ""},
       {{"tracks", "__complete"}, ""},
+      {{"--version"}, "--version"},
+      {{"-d", "--version"}, ""},
       {{"generate-docs", "-o", "docs"}, ""},
       {{"completion", "bash"}, ""},
       {{}, ""},

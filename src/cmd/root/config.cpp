@@ -20,8 +20,29 @@ ConfigStore::Values DefaultSettings() {
 
 namespace {
 
-void ReportSettings(const ConfigStore& store, bool verbose, std::ostream& out) {
-  out << "Config loaded from " << TerminalSafe(store.path().string()) << "\n";
+// Where the configuration file is, or why there is none.
+Result<std::filesystem::path> ConfigPath(const EnvironmentSettings& env) {
+  if (env.config_path) {
+    if (env.config_path->empty()) {
+      return Error{std::string("Error reading config file: ") + kConfigVariable +
+                   " is set but empty; name the file in it, or unset it to use ~/.sonaris"};
+    }
+    return std::filesystem::path(*env.config_path);
+  }
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') {
+    return Error{"Error getting home directory: $HOME is not defined"};
+  }
+  return std::filesystem::path(home) / ".sonaris";
+}
+
+void ReportSettings(const ConfigStore& store, bool found, bool verbose, std::ostream& out) {
+  if (found) {
+    out << "Config loaded from " << TerminalSafe(store.path().string()) << "\n";
+  } else {
+    out << "No config file at " << TerminalSafe(store.path().string()) << "; none created, as "
+        << kRefreshTokenVariable << " is set\n";
+  }
   if (verbose) {
     for (const auto& [key, value] : store.Settings()) {
       const bool secret = key.find("_token") != std::string::npos;
@@ -30,24 +51,44 @@ void ReportSettings(const ConfigStore& store, bool verbose, std::ostream& out) {
           << TerminalSafe(secret ? TruncateMiddle(value) : value) << "\n";
     }
   }
-  out << "\n";
+}
+
+// The settings that came from the environment rather than the file.
+void ReportEnvironment(const EnvironmentSettings& env, const ConfigStore& store,
+                       std::ostream& out) {
+  if (env.config_path) out << "↳ Config file named by " << kConfigVariable << "\n";
+  if (env.api_host) {
+    out << "↳ api_host from " << kApiHostVariable << ": " << TerminalSafe(*env.api_host) << "\n";
+  }
+  if (env.refresh_token) {
+    out << "↳ refresh_token from " << kRefreshTokenVariable << ": "
+        << TerminalSafe(TruncateMiddle(*env.refresh_token)) << "\n";
+  }
+  if (TokensForThisRunOnly(env, store)) {
+    out << "↳ The stored access token is not used, and none is saved\n";
+  }
 }
 
 }  // namespace
 
-Result<Settings> initConfig(Settings flags, std::optional<ConfigStore>& slot, std::istream& in,
-                            std::ostream& out, const LogFunction& log) {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') {
-    return Error{"Error getting home directory: $HOME is not defined"};
-  }
-  ConfigStore& store = slot.emplace(std::filesystem::path(home) / ".sonaris", DefaultSettings());
+bool TokensForThisRunOnly(const EnvironmentSettings& env, const ConfigStore& store) {
+  return env.refresh_token || (env.api_host && *env.api_host != store.GetString("api_host"));
+}
+
+Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
+                            std::optional<ConfigStore>& slot, std::istream& in, std::ostream& out,
+                            const LogFunction& log) {
+  Result<std::filesystem::path> config_path = ConfigPath(env);
+  if (!config_path) return config_path.error();
+  ConfigStore& store = slot.emplace(std::move(config_path).value(), DefaultSettings());
   const std::string path = TerminalSafe(store.path().string());  // $HOME may hold anything
 
   const Result<bool> found = store.Read();
   if (!found) return Error{"Error reading config file " + path + ": " + found.error().message};
   for (const std::string& warning : store.warnings()) log(TerminalSafe(warning));
-  if (!*found) {
+  // A run given its token by the environment is unattended: it neither asks
+  // nor leaves a file behind.
+  if (!*found && !env.refresh_token) {
     store.Set("refresh_token", enterRefreshToken(in, out, log));
     if (const Status written = store.Write(); !written) {
       return Error{"↳ Error writing default config file: " + written.error().message};
@@ -67,8 +108,11 @@ Result<Settings> initConfig(Settings flags, std::optional<ConfigStore>& slot, st
       log(TerminalSafe(*warning));
     }
   }
+  if (env.api_host) settings.ApiConfig.ApiHost = *env.api_host;
+  if (env.refresh_token) settings.ApiConfig.RefreshToken = *env.refresh_token;
+  if (TokensForThisRunOnly(env, store)) settings.ApiConfig.AccessToken.clear();
 
-  if (settings.ApiConfig.RefreshToken.empty()) {
+  if (settings.ApiConfig.RefreshToken.empty() && !env.refresh_token) {
     if (const std::string token = enterRefreshToken(in, out, log); !token.empty()) {
       settings.ApiConfig.RefreshToken = token;
       if (const Status written = store.SetAndSave("refresh_token", token); !written) {
@@ -79,7 +123,9 @@ Result<Settings> initConfig(Settings flags, std::optional<ConfigStore>& slot, st
   }
 
   if (!settings.Debug) return settings;
-  ReportSettings(store, settings.Verbose, out);
+  ReportSettings(store, *found || !env.refresh_token, settings.Verbose, out);
+  ReportEnvironment(env, store, out);
+  out << "\n";
   if (settings.ApiConfig.RefreshToken.empty()) {
     out << "ERROR: RefreshToken is not set in config file. Please set one before continuing.\n\n";
     return Error{.message = "", .status = 1};

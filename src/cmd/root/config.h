@@ -1,4 +1,5 @@
-// The start-up hook that loads the configuration file ~/.sonaris.
+// The start-up hook that loads the configuration file (~/.sonaris, or the one
+// SONARIS_CONFIG names) and lays the environment's settings over it.
 #pragma once
 
 #include <istream>
@@ -6,6 +7,7 @@
 #include <ostream>
 
 #include "base/result.h"
+#include "cmd/root/environment.h"
 #include "cmd/root/log.h"
 #include "lib/config/store.h"
 #include "lib/sonaris/settings.h"
@@ -18,14 +20,22 @@ inline constexpr const char* kDefaultApiHost = "https://api.sonaris.io";
 // The settings every configuration has before its file is read.
 ConfigStore::Values DefaultSettings();
 
+// Whether the access tokens of a run under env are its own, neither taken from
+// the file nor saved there: with a refresh token from env, or an API host from
+// env other than the file's.
+bool TokensForThisRunOnly(const EnvironmentSettings& env, const ConfigStore& store);
+
 // Loads the configuration file into store, or creates it after prompting on
 // out for a refresh token read from in, and prompts again while no token is
-// stored. Returns flags (the global flags' settings) completed from the file,
-// after reporting what it loaded in debug mode. Fails with the message of a
+// stored. A refresh token from env takes the stored one's place: nothing is
+// prompted for and no file created then. The stored access token is not
+// used when TokensForThisRunOnly. Returns flags (the global flags' settings)
+// completed from env, then from the file, after reporting in debug mode what
+// it loaded and which settings came from env. Fails with the message of a
 // home directory or configuration file that cannot be used, or with status 1
 // and no message once the debug report has said that no refresh token is set.
-[[nodiscard]] Result<Settings> initConfig(Settings flags, std::optional<ConfigStore>& store,
-                                          std::istream& in, std::ostream& out,
-                                          const LogFunction& log);
+[[nodiscard]] Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
+                                          std::optional<ConfigStore>& store, std::istream& in,
+                                          std::ostream& out, const LogFunction& log);
 
 }  // namespace sn

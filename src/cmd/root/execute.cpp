@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cmd/root/descriptor_input.h"
+#include "cmd/root/environment.h"
 #include "cmd/root/log.h"
 #include "cmd/root/output_check.h"
 #include "cmd/root/root.h"
@@ -24,7 +25,7 @@ int Execute(int argc, char** argv) {
   OutputBuffer output_buffer(STDOUT_FILENO);
   std::ostream output(&output_buffer);
   const Terminal terminal{input, output, std::cerr};
-  RunState state(terminal);
+  RunState state(terminal, ReadEnvironmentSettings());
   const cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
   cli::Command root = NewRootCommand(
       [&state](const ApiCall& call, const cli::Invocation& inv) { return state.Send(call, inv); },

@@ -13,10 +13,20 @@
 namespace sn {
 namespace {
 
-// The terminal's state before echo was turned off, for the signal handler
-// that puts it back: a handler can reach nothing else.
+constexpr char kQuestion[] = "Enter refresh token: ";
+
+// The terminal's state before echo was turned off, for the signal handlers
+// that put it back: a handler can reach nothing else.
 struct termios saved_terminal;
 volatile sig_atomic_t echo_off_fd = -1;
+
+// Echo off, but the line break that ends the answer still shows.
+struct termios Quiet(const struct termios& mode) {
+  struct termios quiet = mode;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  quiet.c_lflag |= ECHONL;
+  return quiet;
+}
 
 void RestoreTerminal() {
   if (echo_off_fd >= 0) {
@@ -31,18 +41,48 @@ void RestoreAndReraise(int signal_number) {
   ::raise(signal_number);
 }
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+// Ctrl-Z: stopped, the process leaves the terminal as it found it to the
+// shell; resumed, it turns echo off again over whatever state the shell left,
+// and asks again, since the shell has written its own lines after the
+// question. Only async-signal-safe calls.
+void SuspendAndResume(int signal_number) {
+  const int saved_errno = errno;
+  const int fd = echo_off_fd;
+  RestoreTerminal();
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);  // pending until unblocked: the handler blocks its own signal
+  sigset_t own;
+  ::sigemptyset(&own);
+  ::sigaddset(&own, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &own, nullptr);  // stops here until continued
+  ::signal(signal_number, SuspendAndResume);
+  if (fd >= 0 && ::tcgetattr(fd, &saved_terminal) == 0) {
+    const struct termios quiet = Quiet(saved_terminal);
+    if (::tcsetattr(fd, TCSANOW, &quiet) == 0) echo_off_fd = fd;
+    [[maybe_unused]] const ssize_t shown = ::write(STDOUT_FILENO, kQuestion, sizeof kQuestion - 1);
+  }
+  errno = saved_errno;
+}
+
+struct SignalAction {
+  int signal_number;
+  void (*handler)(int);
+};
+
+constexpr SignalAction kSignals[] = {{SIGINT, RestoreAndReraise},
+                                     {SIGTERM, RestoreAndReraise},
+                                     {SIGHUP, RestoreAndReraise},
+                                     {SIGQUIT, RestoreAndReraise},
+                                     {SIGTSTP, SuspendAndResume}};
 
 // Hides the typed token when the user types it at a terminal.
 class HiddenInput {
  public:
   explicit HiddenInput(int fd) {
     if (fd < 0 || !::isatty(fd) || ::tcgetattr(fd, &saved_terminal) != 0) return;
-    struct termios quiet = saved_terminal;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    quiet.c_lflag |= ECHONL;
+    const struct termios quiet = Quiet(saved_terminal);
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-      previous_[i] = ::signal(kSignals[i], RestoreAndReraise);
+      previous_[i] = ::signal(kSignals[i].signal_number, kSignals[i].handler);
     }
     if (::tcsetattr(fd, TCSANOW, &quiet) == 0) echo_off_fd = fd;
     active_ = true;
@@ -50,7 +90,9 @@ class HiddenInput {
   ~HiddenInput() {
     if (!active_) return;
     RestoreTerminal();
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) ::signal(kSignals[i], previous_[i]);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+      ::signal(kSignals[i].signal_number, previous_[i]);
+    }
   }
   HiddenInput(const HiddenInput&) = delete;
   HiddenInput& operator=(const HiddenInput&) = delete;
@@ -92,12 +134,14 @@ std::string ReadLine(std::istream& in, std::string& reason) {
 }  // namespace
 
 std::string enterRefreshToken(std::istream& in, std::ostream& out, const LogFunction& log) {
-  out << "You will need a valid Sonaris API Refresh Token to continue.\nEnter refresh token: ";
-  out.flush();
   std::string reason;
   std::string line;
   {
+    // Echo goes off before the question shows, so that nothing typed after
+    // it is shown, and a Ctrl-Z from then on finds the handler that asks again.
     HiddenInput hidden(DescriptorOf(in));
+    out << "You will need a valid Sonaris API Refresh Token to continue.\n" << kQuestion;
+    out.flush();
     line = ReadLine(in, reason);
   }
   if (line.empty()) {

@@ -10,9 +10,11 @@
 namespace sn {
 
 // Prompts on out and reads one line from in, without echo when in reads a
-// terminal (a DescriptorInput on one, or std::cin). Returns the line with
-// surrounding white space removed; "" when the input ends before a line
-// break or cannot be read, after logging why.
+// terminal (a DescriptorInput on one, or std::cin). The terminal is left as
+// found when the input ends and when a signal ends the run; Ctrl-Z hands it
+// back as found while stopped, and fg turns echo off again and asks again on
+// standard output. Returns the line with surrounding white space removed; ""
+// when the input ends before a line break or cannot be read, after logging why.
 std::string enterRefreshToken(std::istream& in, std::ostream& out, const LogFunction& log);
 
 }  // namespace sn

@@ -23,13 +23,16 @@ cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
     LogMessage(terminal_.out, terminal_.err, line);
   };
   Result<Settings> loaded =
-      initConfig(std::move(flags), store_, terminal_.in, inv.streams.out, log);
+      initConfig(std::move(flags), env_, store_, terminal_.in, inv.streams.out, log);
   if (!loaded) return cli::OutcomeOf(loaded.error());
   settings_ = std::move(loaded).value();
-  const Result<std::string> host =
-      NormalizeApiHost(settings_.ApiConfig.ApiHost, store_->path().string());
+  const std::string subject = env_.api_host ? std::string(kApiHostVariable)
+                                            : "api_host in config file " + store_->path().string();
+  const Result<std::string> host = NormalizeApiHost(settings_.ApiConfig.ApiHost, subject);
   if (!host) return cli::OutcomeOf(host.error());
   settings_.ApiConfig.ApiHost = *host;
+  tokens_for_this_run_only_ = TokensForThisRunOnly(env_, *store_);
+  known_access_token_ = store_->StoredString("access_token");
   return cli::Outcome::Done();
 }
 
@@ -48,7 +51,21 @@ cli::Outcome RunState::ApplyRefreshTokenOverride(const cli::Invocation& inv) {
 Result<bool> RunState::SaveAccessToken(const std::string& token) {
   if (tokens_for_this_run_only_ || !store_) return false;
   if (Status saved = store_->SetAndSave("access_token", token); !saved) return saved.error();
+  known_access_token_ = token;
   return true;
+}
+
+Status RunState::ShareExchange(const ExchangeStep& step) {
+  // A file that cannot be locked leaves the run to exchange as if alone.
+  if (!store_->Lock()) return step(std::nullopt);
+  std::optional<std::string> renewed;
+  if (std::string stored = store_->StoredString("access_token"); stored != known_access_token_) {
+    known_access_token_ = stored;
+    renewed = std::move(stored);
+  }
+  const Status done = step(renewed);
+  store_->Unlock();
+  return done;
 }
 
 cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
@@ -68,6 +85,9 @@ cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
       .out = inv.streams.out,
       .log = [this](std::string_view line) { LogMessage(terminal_.out, terminal_.err, line); },
       .save_access_token = [this](const std::string& token) { return SaveAccessToken(token); },
+      .share_exchange = tokens_for_this_run_only_ || !store_
+                            ? std::function<Status(const ExchangeStep&)>()
+                            : [this](const ExchangeStep& step) { return ShareExchange(step); },
       .config_path = store_ ? store_->path().string() : "",
       .transport = transport,
   };

@@ -4,22 +4,26 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/result.h"
 #include "cli/command.h"
 #include "cmd/leaf.h"
+#include "cmd/root/environment.h"
 #include "cmd/root/terminal.h"
 #include "lib/config/store.h"
+#include "lib/sonaris/context.h"
 #include "lib/sonaris/settings.h"
 
 namespace sn {
 
 class RunState {
  public:
-  explicit RunState(const Terminal& terminal) : terminal_(terminal) {}
+  RunState(const Terminal& terminal, EnvironmentSettings env)
+      : terminal_(terminal), env_(std::move(env)) {}
 
   // The start-up hook: reads the global flags and loads or creates the
-  // configuration file.
+  // configuration file, under the environment's settings.
   cli::Outcome Initialize(const cli::Invocation& inv);
   // The root's pre-run hook: a refresh token given on the command line
   // serves this run only.
@@ -29,13 +33,19 @@ class RunState {
 
  private:
   [[nodiscard]] Result<bool> SaveAccessToken(const std::string& token);
+  [[nodiscard]] Status ShareExchange(const ExchangeStep& step);
 
   const Terminal& terminal_;
+  const EnvironmentSettings env_;
   Settings settings_;
   std::optional<ConfigStore> store_;
-  // With --refresh_token the stored access token belongs to another account,
+  // With a refresh token from the flag or the environment, or another API
+  // host, the stored access token belongs to another account or service,
   // and the one this run obtains must not replace it in the file.
   bool tokens_for_this_run_only_ = false;
+  // The access token the file held when this run last read or wrote it; a
+  // different one there was saved by another run.
+  std::string known_access_token_;
 };
 
 }  // namespace sn

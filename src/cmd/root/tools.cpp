@@ -6,6 +6,7 @@
 #include "cmd/root/generate_docs.h"
 #include "cmd/root/man_pages.h"
 #include "cmd/root/shell_completion.h"
+#include "cmd/root/version.h"
 
 namespace sn {
 namespace {
@@ -26,6 +27,8 @@ constexpr ToolRecord kTools[] = {
     {.name = "__complete", .input = ToolInput::kWords, .run = RunShellCompletion},
     // The build writes the man pages into the directory given.
     {.name = "__man", .input = ToolInput::kOneWord, .every_group = true, .run = RunManPages},
+    // Accepted as scripts and bug reports expect it, though no help lists it.
+    {.name = "--version", .input = ToolInput::kWords, .run = RunVersion},
     // A placeholder: it only shows its help.
     {
         .name = "completion",

@@ -46,9 +46,7 @@ Status ConfigStore::Parse(std::string_view content) {
 
 std::string ConfigStore::GetString(const std::string& key) const {
   if (const auto found = overrides_.find(key); found != overrides_.end()) return found->second;
-  if (const FileSettings::Entry* entry = file_.FindValue(key)) return file_.Text(entry->value);
-  const auto fallback = defaults_.find(key);
-  return fallback != defaults_.end() ? fallback->second : "";
+  return StoredString(key);
 }
 
 namespace {
@@ -148,6 +146,11 @@ Status ConfigStore::Write() {
       return Error{path_.string() + ": " + trusted.error().message};
     }
   }
+  if (held_) {
+    Status written = WriteLocked(*held_, *where);
+    written_while_held_ = written_while_held_ || written.ok();
+    return written;
+  }
   Result<LockedFile> lock = LockedFile::Acquire(where->target);
   if (!lock) return lock.error();
   Status written = WriteLocked(*lock, *where);
@@ -182,6 +185,39 @@ Status ConfigStore::WriteLocked(LockedFile& lock, const ConfigTarget& where) {
 Status ConfigStore::SetAndSave(const std::string& key, const std::string& value) {
   Set(key, value);
   return Write();
+}
+
+Status ConfigStore::Lock() {
+  // The same checks as before a write: the lock opens, and may create, the file.
+  Result<ConfigTarget> where = FindConfigTarget(path_);
+  if (!where) return Error{path_.string() + ": " + where.error().message};
+  if (struct stat info{}; where->exists && ::lstat(where->target.c_str(), &info) == 0) {
+    if (Status trusted = CheckConfigFile(info, path_, *where); !trusted) {
+      return Error{path_.string() + ": " + trusted.error().message};
+    }
+  }
+  Result<LockedFile> lock = LockedFile::Acquire(where->target);
+  if (!lock) return lock.error();
+  held_.emplace(std::move(lock).value());
+  written_while_held_ = false;
+  // A file that another run left unreadable or too large keeps the values read before.
+  if (Result<std::string> current = held_->Read(kMaxConfigBytes + 1);
+      current && current->size() <= kMaxConfigBytes && *current != file_text_) {
+    [[maybe_unused]] const Status parsed = Parse(*current);
+  }
+  return Success();
+}
+
+void ConfigStore::Unlock() {
+  // A file that the lock created and nothing filled is not left behind.
+  if (held_ && !written_while_held_) held_->RemoveIfCreated();
+  held_.reset();
+}
+
+std::string ConfigStore::StoredString(const std::string& key) const {
+  if (const FileSettings::Entry* entry = file_.FindValue(key)) return file_.Text(entry->value);
+  const auto fallback = defaults_.find(key);
+  return fallback != defaults_.end() ? fallback->second : "";
 }
 
 }  // namespace sn

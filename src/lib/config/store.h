@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "base/result.h"
+#include "lib/config/file_lock.h"
 #include "lib/config/file_settings.h"
 
 namespace sn {
 
-class LockedFile;
 struct ConfigTarget;
 
 class ConfigStore {
@@ -63,6 +63,17 @@ class ConfigStore {
   [[nodiscard]] Status Write();
   [[nodiscard]] Status SetAndSave(const std::string& key, const std::string& value);
 
+  // Takes the file's lock and reads the file again under it, holding the lock
+  // until Unlock: a run can then decide on what other runs wrote and write
+  // its own, with no other run's write in between. Write uses the lock held
+  // instead of waiting for one of its own. The reason when the lock cannot
+  // be taken; a file that cannot be read again keeps what was read before.
+  [[nodiscard]] Status Lock();
+  void Unlock();
+  // The file's value of key as last read or written (its default when the
+  // file has none), without the values set during this run.
+  std::string StoredString(const std::string& key) const;
+
  private:
   // The new text of a file that holds text, parsed as file.
   [[nodiscard]] Result<std::string> Render(const FileSettings& file, std::string_view text) const;
@@ -74,6 +85,8 @@ class ConfigStore {
   std::string file_text_;  // what file_ was parsed from
   Values overrides_;
   std::vector<std::string> warnings_;
+  std::optional<LockedFile> held_;  // between Lock and Unlock
+  bool written_while_held_ = false;
 };
 
 }  // namespace sn

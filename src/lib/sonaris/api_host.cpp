@@ -43,12 +43,11 @@ bool holdsUserInformation(std::string_view value) {
 
 }  // namespace
 
-Result<std::string> NormalizeApiHost(std::string_view value, std::string_view config_path) {
+Result<std::string> NormalizeApiHost(std::string_view value, std::string_view subject) {
   if (const std::string_view why = problem(value); !why.empty()) {
-    const std::string subject =
+    const std::string shown =
         holdsUserInformation(value) ? "it" : "\"" + TerminalSafe(value) + "\"";
-    return Error{"Invalid api_host in config file " + TerminalSafe(config_path) + ": " + subject +
-                 " " + std::string(why)};
+    return Error{"Invalid " + TerminalSafe(subject) + ": " + shown + " " + std::string(why)};
   }
   // The path prefix, if any, starts at the first "/" after the host.
   const std::size_t path = value.find('/', value.find("://") + 3);

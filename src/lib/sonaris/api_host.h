@@ -12,8 +12,8 @@ namespace sn {
 // perhaps with a path prefix ("https://proxy.example/sonaris"), its trailing
 // "/" dropped. A value with a query, a fragment, user information, white
 // space or control characters, another scheme or no host is an Error that
-// names api_host and config_path.
+// names subject, where the value came from ("api_host in config file …").
 [[nodiscard]] Result<std::string> NormalizeApiHost(std::string_view value,
-                                                   std::string_view config_path);
+                                                   std::string_view subject);
 
 }  // namespace sn

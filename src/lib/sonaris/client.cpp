@@ -35,11 +35,27 @@ struct Run {
     }
   }
 
-  [[nodiscard]] Status Exchange() {
+  [[nodiscard]] Status ExchangeAlone() {
     Result<TokenExchange> exchange = FetchNewAccessToken(ctx);
     if (!exchange) return exchange.error();
     if (exchange->status != 200 && !exchange->took_token) refused = std::move(*exchange);
     return Success();
+  }
+
+  // Replaces the access token held, which was refused or is none.
+  [[nodiscard]] Status Exchange() {
+    if (!ctx.share_exchange) return ExchangeAlone();
+    return ctx.share_exchange([this](const std::optional<std::string>& renewed) {
+      if (!renewed || renewed->empty() || *renewed == ctx.api.AccessToken ||
+          !CheckSendableToken(*renewed)) {
+        return ExchangeAlone();
+      }
+      ctx.api.AccessToken = *renewed;
+      if (ctx.debug) {
+        ctx.out << "↳ Using the access token another run saved: " << ShownToken(*renewed) << "\n";
+      }
+      return Success();
+    });
   }
 
   // A held token that cannot be sent counts as none.

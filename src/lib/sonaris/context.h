@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@
 #include "lib/sonaris/settings.h"
 
 namespace sn {
+
+// The exchange as the client hands it to ClientContext::share_exchange: given
+// an access token that another run saved meanwhile it takes that one, given
+// none it exchanges the refresh token.
+using ExchangeStep = std::function<Status(const std::optional<std::string>& renewed)>;
 
 struct ClientContext {
   ApiSettings& api;  // AccessToken is replaced in place by each exchange that brings one
@@ -28,6 +34,12 @@ struct ClientContext {
   std::function<void(std::string_view)> log;
   // Keeps a new access token; true when it was written to the configuration file.
   std::function<Result<bool>(const std::string&)> save_access_token;
+  // Lets parallel runs that share the configuration file share one exchange
+  // (a service may revoke every earlier access token at each one): runs step
+  // with the file locked, handing it the access token that another run saved
+  // since this run last read or wrote the file, if any. Empty for a run whose
+  // tokens are its own, which exchanges alone.
+  std::function<Status(const ExchangeStep& step)> share_exchange;
   std::string config_path;  // named in messages
   Transport& transport;
   // The waits between retries and the clock that Retry-After dates are read

@@ -38,7 +38,8 @@ Result<const CurlApi*> Load() {
                      Bind(library, "curl_url", api.url) &&
                      Bind(library, "curl_url_cleanup", api.url_cleanup) &&
                      Bind(library, "curl_url_set", api.url_set) &&
-                     Bind(library, "curl_url_strerror", api.url_strerror);
+                     Bind(library, "curl_url_strerror", api.url_strerror) &&
+                     Bind(library, "curl_version", api.version);
   if (!bound) return Error{std::string(kLibrary) + " lacks a function sn needs: " + ::dlerror()};
   return &api;
 }

@@ -26,6 +26,7 @@ struct CurlApi {
   decltype(&::curl_url_cleanup) url_cleanup;
   decltype(&::curl_url_set) url_set;
   decltype(&::curl_url_strerror) url_strerror;
+  decltype(&::curl_version) version;
 };
 
 // The functions of the system's libcurl, loaded on the first call and kept

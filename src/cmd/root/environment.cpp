@@ -1,0 +1,21 @@
+#include "cmd/root/environment.h"
+
+#include <cstdlib>
+
+namespace sn {
+namespace {
+
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+}  // namespace
+
+EnvironmentSettings ReadEnvironmentSettings() {
+  return {.refresh_token = Variable(kRefreshTokenVariable),
+          .api_host = Variable(kApiHostVariable),
+          .config_path = Variable(kConfigVariable)};
+}
+
+}  // namespace sn

@@ -1,0 +1,84 @@
+// Runs started together share one configuration file, and so one exchange:
+// against a service that revokes every earlier access token at each exchange,
+// runs that each exchanged would refuse one another's tokens.
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/client_checks.h"
+#include "support/sn_test.h"
+
+namespace sntest {
+namespace {
+
+class SharedExchangeTest : public SnTest {
+ protected:
+  SharedExchangeTest() {
+    server.SetTokenResponder([this](const RecordedRequest&) {
+      std::lock_guard lock(mutex_);
+      valid_ = "access-" + std::to_string(++issued_);
+      return Answer{.body = R"({"token":")" + valid_ + "\"}"};
+    });
+    server.SetGetResponder([this](const RecordedRequest& request) {
+      std::lock_guard lock(mutex_);
+      if (request.Header("Authorization") == "Bearer " + valid_) return Answer{};
+      return Answer{.status = 401, .body = R"({"error":"revoked"})"};
+    });
+  }
+
+  std::string Valid() const {
+    std::lock_guard lock(mutex_);
+    return valid_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string valid_;  // the one access token the service takes; none at first
+  int issued_ = 0;
+};
+
+TEST_F(SharedExchangeTest, TwentyRunsWithAnExpiredTokenAllSucceedOnOneExchange) {
+  UseServer({.access_token = "expired"});
+  constexpr int kRuns = 20;
+  std::vector<RunResult> results(kRuns);
+  {
+    std::vector<std::jthread> runs;
+    for (int i = 0; i < kRuns; ++i) {
+      runs.emplace_back([&, i] {
+        results[i] = Sn({"genres", "get", "--id=7"}, {.timeout = std::chrono::seconds(120)});
+      });
+    }
+  }
+  for (const RunResult& r : results) {
+    EXPECT_TRUE(ExitedWith(r, 0));
+    EXPECT_EQ(r.out, kOkOutput);
+  }
+  // One exchange is the design; a second leaves room for a run that had not
+  // yet read the file when the first saved.
+  const std::size_t exchanges = server.TokenRequests().size();
+  EXPECT_GE(exchanges, 1u);
+  EXPECT_LE(exchanges, 2u);
+  EXPECT_TRUE(Contains(sn.ReadConfig(), "access_token: " + Valid())) << sn.ReadConfig();
+}
+
+// Every run that waited for the lock finds the token the first one saved.
+TEST_F(SharedExchangeTest, RunsThatFindNoTokenAtAllShareTheFirstExchangeToo) {
+  UseServer({.access_token = ""});
+  constexpr int kRuns = 8;
+  std::vector<RunResult> results(kRuns);
+  {
+    std::vector<std::jthread> runs;
+    for (int i = 0; i < kRuns; ++i) {
+      runs.emplace_back([&, i] {
+        results[i] = Sn({"genres", "get", "--id=7"}, {.timeout = std::chrono::seconds(120)});
+      });
+    }
+  }
+  for (const RunResult& r : results) EXPECT_TRUE(ExitedWith(r, 0));
+  EXPECT_LE(server.TokenRequests().size(), 2u);
+}
+
+}  // namespace
+}  // namespace sntest
