@@ -1,8 +1,11 @@
 #include "filters.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "entity_reader.h"
