@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "entities.h"
+#include "filters.h"
 #include "lib/sonaris/endpoints.h"
 #include "rng.h"
+#include "search.h"
 #include "shapes.h"
 
 namespace sandbox {
@@ -153,12 +155,6 @@ Page PageOf(const ApiRequest& request) {
               .total = static_cast<int>(rng.Between(25, 480))};
 }
 
-// The item at a position is fixed by the list and the position alone, so pages line up.
-Id ItemId(const ApiRequest& request, int index) {
-  Rng rng(RequestSeed(request) ^ (static_cast<std::uint64_t>(index) * 0xd1b54a32d192ed03ull));
-  return rng.Between(1000, 9'999'999);
-}
-
 void WriteChartEntry(JsonWriter& w, const Recipe& recipe, Id id, int rank) {
   Rng rng(HashText("chart", static_cast<std::uint64_t>(id)));
   w.BeginObject().Field("rank", rank);
@@ -219,17 +215,21 @@ void WritePayload(JsonWriter& w, const Recipe& recipe, const ApiRequest& request
     case Shape::kEntity:
       recipe.entity(w, SubjectId(request.Param("id")));
       return;
-    case Shape::kList:
+    case Shape::kList: {
+      Page page = PageOf(request);
+      std::vector<Id> ids = ListIds(request, recipe.entity, page.total);
+      page.total = static_cast<int>(ids.size());
+      w.BeginArray();
+      for (int i = page.offset; i < page.offset + page.Count(); ++i) recipe.entity(w, ids[i]);
+      w.EndArray();
+      WritePaging(w, page);
+      return;
+    }
     case Shape::kChart: {
       Page page = PageOf(request);
       w.BeginArray();
-      for (int i = page.offset; i < page.offset + page.Count(); ++i) {
-        if (recipe.shape == Shape::kChart) {
-          WriteChartEntry(w, recipe, ItemId(request, i), i + 1);
-        } else {
-          recipe.entity(w, ItemId(request, i));
-        }
-      }
+      for (int i = page.offset; i < page.offset + page.Count(); ++i)
+        WriteChartEntry(w, recipe, ListItemId(request, i), i + 1);
       w.EndArray();
       WritePaging(w, page);
       return;
@@ -267,7 +267,7 @@ std::string LargeBody(const ApiRequest& request, std::size_t bytes) {
   w.Reserve(bytes + 4096);
   w.BeginObject().Key("obj").BeginArray();
   int count = 0;
-  while (w.Size() < bytes) WriteTrack(w, ItemId(request, count++));
+  while (w.Size() < bytes) WriteTrack(w, ListItemId(request, count++));
   w.EndArray();
   WritePaging(w, Page{.offset = 0, .limit = count, .total = count});
   WriteRequestEcho(w, request);

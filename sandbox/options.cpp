@@ -12,7 +12,11 @@ const char* const kUsage =
     "\n"
     "A local stand-in for the Sonaris API on 127.0.0.1, for demos, tests and benchmarks.\n"
     "It prints \"sn-sandbox listening on http://127.0.0.1:PORT\" when ready and serves until\n"
-    "interrupted. Every GET endpoint answers with invented but stable music-analytics data.\n"
+    "interrupted. Every GET endpoint answers with invented but stable music-analytics data,\n"
+    "checked as the service would: a value outside a flag's allowed set, an id that is not\n"
+    "a whole number or a date not written YYYY-MM-DD gets 400 and a JSON error naming the\n"
+    "parameter. search matches the names the sandbox holds; lists honour the filters their\n"
+    "entities can answer.\n"
     "\n"
     "Options:\n"
     "  --port N             port to listen on (default 0: any free port)\n"
@@ -28,7 +32,8 @@ const char* const kUsage =
     "  --log                print one line per request on standard error\n"
     "  --help               show this text\n"
     "\n"
-    "Also: GET /sandbox/stats (connections and requests served), GET /sandbox/endpoints.\n";
+    "Also: GET /sandbox/stats (connections and requests served), GET /sandbox/endpoints (each\n"
+    "endpoint with the parameters it checks).\n";
 
 namespace {
 

@@ -16,9 +16,12 @@ namespace {
 using sntest::Answer;
 using sntest::RecordedRequest;
 
-Answer JsonError(int status, std::string_view message) {
+// {"error":..., "status":...}; a refused value also names its parameter.
+Answer JsonError(int status, std::string_view message, std::string_view parameter = {}) {
   JsonWriter w;
-  w.BeginObject().Field("error", message).Field("status", status).EndObject();
+  w.BeginObject().Field("error", message);
+  if (!parameter.empty()) w.Field("parameter", parameter);
+  w.Field("status", status).EndObject();
   return Answer{.status = status, .body = std::move(w.Out())};
 }
 
@@ -33,6 +36,7 @@ std::string RefreshTokenOf(const std::string& body) {
 
 Service::Service(Options options)
     : options_(std::move(options)),
+      parameters_(ParameterTable::FromCommands()),
       failures_left_(options_.fail_count),
       token_seed_(std::random_device{}()),
       server_(options_.port) {
@@ -100,6 +104,8 @@ Answer Service::Get(const RecordedRequest& request) {
   std::optional<ApiRequest> api = router_.Match(request.path, request.query);
   if (!api) return JsonError(404, "no such endpoint: " + request.path);
   if (std::string refusal = Authorise(request); !refusal.empty()) return JsonError(401, refusal);
+  if (std::optional<Refusal> refusal = parameters_.Check(*api))
+    return JsonError(400, refusal->message, refusal->parameter);
   if (large_body_ && request.path == options_.large_path)
     return Answer{.body = "", .shared_body = large_body_};
   return Answer{.body = AnswerBody(*api)};
@@ -127,7 +133,17 @@ Answer Service::Endpoints() const {
   JsonWriter w;
   w.BeginObject().Key("endpoints").BeginArray();
   for (const Router::Route& route : router_.Routes()) {
-    w.BeginObject().Field("key", route.key).Field("path", route.path_template).EndObject();
+    w.BeginObject().Field("key", route.key).Field("path", route.path_template);
+    w.Key("parameters").BeginArray();
+    for (const Parameter& parameter : parameters_.Of(route.key)) {
+      w.BeginObject()
+          .Field("name", parameter.name)
+          .Field("in", parameter.in_path ? "path" : "query");
+      w.Field("form", FormName(parameter.form)).Key("allowed").BeginArray();
+      for (const std::string& value : parameter.allowed) w.String(value);
+      w.EndArray().EndObject();
+    }
+    w.EndArray().EndObject();
   }
   w.EndArray().EndObject();
   return Answer{.body = std::move(w.Out())};

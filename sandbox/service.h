@@ -1,5 +1,6 @@
-// The sandbox service: the scripted test server answering as Sonaris would, with access
-// tokens that wear out and failures, delays and large answers on demand.
+// The sandbox service: the scripted test server answering as Sonaris would, refusing the
+// values an endpoint does not take, with access tokens that wear out and failures, delays
+// and large answers on demand.
 #pragma once
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "options.h"
+#include "parameters.h"
 #include "routes.h"
 #include "test_server.h"
 
@@ -31,6 +33,7 @@ class Service {
 
   const Options options_;
   const Router router_;
+  const ParameterTable parameters_;
   std::shared_ptr<const std::string> large_body_;  // served without a copy
 
   std::mutex mutex_;

@@ -80,6 +80,11 @@ std::uint64_t RequestSeed(const ApiRequest& request) {
   return seed;
 }
 
+std::int64_t ListItemId(const ApiRequest& request, int index) {
+  Rng rng(RequestSeed(request) ^ (static_cast<std::uint64_t>(index) * 0xd1b54a32d192ed03ull));
+  return rng.Between(1000, 9'999'999);
+}
+
 void WriteSeries(JsonWriter& w, const ApiRequest& request, std::string_view metrics) {
   Day until = ParseIsoDate(request.Query("until").value_or("")).value_or(kToday);
   Day since =
@@ -167,42 +172,6 @@ void WriteDates(JsonWriter& w, const ApiRequest& request) {
   for (int week = 0; week < 12; ++week)
     w.String(IsoDate(kToday - std::chrono::days{7 * week + rng.Between(0, 2)}));
   w.EndArray();
-}
-
-void WriteSearch(JsonWriter& w, const ApiRequest& request) {
-  struct Kind {
-    std::string_view name;
-    EntityWriter write;
-  };
-  static constexpr std::array<Kind, 8> kKinds = {{{"artists", WriteArtist},
-                                                  {"tracks", WriteTrack},
-                                                  {"playlists", WritePlaylist},
-                                                  {"curators", WriteCurator},
-                                                  {"albums", WriteAlbum},
-                                                  {"stations", WriteStation},
-                                                  {"cities", WriteCity},
-                                                  {"songwriters", WriteArtistRef}}};
-  std::string_view type = request.Query("type").value_or("all");
-  int limit = 3;
-  if (auto text = request.Query("limit"))
-    std::from_chars(text->data(), text->data() + text->size(), limit);
-  limit = std::clamp(limit, 0, 100);
-  int offset = 0;
-  if (auto text = request.Query("offset"))
-    std::from_chars(text->data(), text->data() + text->size(), offset);
-  offset = std::max(offset, 0);
-  std::uint64_t seed = HashText(request.Query("q").value_or(""));
-  w.BeginObject().Field("q", request.Query("q").value_or(""));
-  for (const Kind& kind : kKinds) {
-    if (type != "all" && type != kind.name) continue;
-    w.Key(kind.name).BeginArray();
-    for (int i = offset; i < offset + limit; ++i) {
-      Rng rng(HashText(kind.name, seed ^ static_cast<std::uint64_t>(i)));
-      kind.write(w, rng.Between(1000, 9'999'999));
-    }
-    w.EndArray();
-  }
-  w.EndObject();
 }
 
 void WriteLastUpdated(JsonWriter& w, const ApiRequest& request) {

@@ -6,9 +6,12 @@ set -eu
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
-cmake -S . -B build -G Ninja >/dev/null
-# Only what the demo runs; ./scripts/test.sh builds the rest.
-cmake --build build --target sn sn-sandbox
+# A build folder of its own: ./scripts/test.sh configures build/ with other settings, and
+# sharing one would rebuild everything, and make CMake complain, each time the other ran.
+build=build-demo
+cmake -S . -B "$build" -G Ninja >/dev/null
+# Only what the demo runs.
+cmake --build "$build" --target sn sn-sandbox
 
 home=$(mktemp -d)
 sandbox_pid=""
@@ -22,9 +25,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The first access token serves five requests; the sixth command finds it expired and
+# The first access token serves six requests; the seventh command finds it expired and
 # shows, in debug mode, sn fetching a new one and retrying.
-build/sandbox/sn-sandbox --token-uses 5 >"$home/sandbox.out" &
+"$build/sandbox/sn-sandbox" --token-uses 6 >"$home/sandbox.out" &
 sandbox_pid=$!
 origin=""
 for _ in $(seq 100); do
@@ -42,7 +45,7 @@ access_token: ""
 api_host: $origin
 refresh_token: sandbox-refresh-token
 retries_delay_ms: 100
-retries_max: 3
+retries_max: 1
 CONFIG
 chmod 600 "$home/.sonaris"
 
@@ -51,7 +54,8 @@ if [ -t 1 ] && [ -z "${NO_COLOR:-}" ] && [ "${TERM:-}" != "dumb" ]; then
   title_on=$(printf '\033[1;36m') title_off=$(printf '\033[0m') command_on=$(printf '\033[1m')
 fi
 
-# Prints a title and the command line, then runs sn with the throwaway home.
+# Prints a title and the command line, then runs sn with the throwaway home. A failing sn
+# does not end the demo: its exit status is shown instead.
 show() {
   title=$1
   shift
@@ -63,7 +67,9 @@ show() {
     esac
   done
   printf '%s\n' "$title_off"
-  HOME="$home" build/sn "$@"
+  status=0
+  HOME="$home" "$build/sn" "$@" || status=$?
+  [ "$status" -eq 0 ] || printf '(sn exited with status %s)\n' "$status"
 }
 
 echo "sn-sandbox is serving a made-up Sonaris catalogue at $origin"
@@ -71,10 +77,15 @@ show "Search the catalogue for an artist" search "tomas velde" --type=artists --
 show "One artist's metadata" artists metadata --id=1054
 show "Spotify editorial playlists from Sweden, by followers" \
   playlists list --platform=spotify --editorial=true --code2=SE --sortColumn=followers --limit=2
-show "Tracks of two genres and two artists (list flags), over a million plays" \
-  tracks list --genres=462882,462884 --artists=1054,2762 --min_spotify_plays=1000000 --limit=2
+show "Tracks with over a million Spotify plays, most played first" \
+  tracks list --min_spotify_plays=1000000 --sortColumn=spotify_plays --limit=2
+show "An artist's four- and five-star milestones on Spotify or Deezer (list flags)" \
+  artists milestones --id=1054 --stars=4,5 --platforms=spotify,deezer --limit=2
 show "A genre by its id" genres get --id=462945
 show "The access token has expired: --debug shows sn renewing it and retrying" \
   --debug tracks metadata --id=7234567
+show "A date not written YYYY-MM-DD is refused with status 400, as the service would; sn \
+retries once (retries_max: 1), prints the answer and exits 1" \
+  artists fan-metrics --id=1054 --platform=spotify --since=2025/06/01
 echo
 echo "Done. Your own ~/.sonaris was not touched."

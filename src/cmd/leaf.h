@@ -43,6 +43,7 @@ struct LeafFlag {
   std::string default_value;
   bool required = false;
   HelpRule help = HelpRule::kNone;
+  std::vector<std::string> allowed;  // empty: any value
 
   // Modifiers, so that a flag reads as one line: Query("limit", ...).Default("10").
   // Each takes the flag it changes, so a chain copies nothing.
