@@ -62,7 +62,7 @@ TEST_F(EnvironmentTest, ACiJobWithNoFileGetsCleanJsonAndLeavesNothing) {
   EXPECT_EQ(Entries(sn.Home()), std::vector<std::string>{});
 }
 
-TEST_F(EnvironmentTest, AFileOfAnotherAccountIsNeitherUsedForTokensNorWritten) {
+TEST_F(EnvironmentTest, AFileOfAnotherAccountIsRefusedAndLeftAsItWas) {
   // What another account keeps: its own service and tokens, which this run
   // must not send anywhere, and a file it must get back as it was.
   const std::string theirs = ConfigYaml({.api_host = "http://127.0.0.1:1",
@@ -73,10 +73,13 @@ TEST_F(EnvironmentTest, AFileOfAnotherAccountIsNeitherUsedForTokensNorWritten) {
   ASSERT_EQ(::chown(sn.ConfigPath().c_str(), 65534, 65534), 0);
   const struct stat before = StatOf(sn.ConfigPath());
 
+  // Refused as ~/.sonaris of another account always is: a run with its token
+  // in the environment still reads the file for its other settings.
   const RunResult r = Sn({"genres", "get", "--id=7"}, {.env = Unattended()});
-  ASSERT_TRUE(ExitedWith(r, 0));
-  EXPECT_EQ(r.out, kOkOutput);
-  ExpectOneExchangeOf("env-refresh");
+  ASSERT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, "");
+  EXPECT_THAT(r.err, ::testing::HasSubstr("it is owned by uid 65534, not by you"));
+  EXPECT_TRUE(server.Requests().empty());
 
   EXPECT_EQ(sn.ReadConfig(), theirs);
   const struct stat after = StatOf(sn.ConfigPath());
