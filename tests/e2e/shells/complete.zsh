@@ -10,7 +10,8 @@ zpty z zsh -f -i
 # \1, apart from the terminal's redrawing; a NUL before and after completing
 # marks where that output starts and ends.
 zpty -w z 'PS1= PROMPT= RPROMPT=; unsetopt zle_bracketed_paste 2>/dev/null'
-zpty -w z 'fpath=(${=SN_TEST_FPATH} $fpath); autoload -Uz compinit; compinit -u -D'
+# compinit keeps its dump in $HOME, so that later runs start at once.
+zpty -w z 'fpath=(${=SN_TEST_FPATH} $fpath); autoload -Uz compinit; compinit -u -d "$HOME/.zcompdump"'
 zpty -w z 'zstyle ":completion:*" list-grouped false; zstyle ":completion:*" insert-tab false'
 zpty -w z 'sn-null-line() { print -n -- "\0\r\n" }; compprefuncs=(sn-null-line); comppostfuncs=(sn-null-line exit)'
 zpty -w z 'compadd() {
@@ -31,18 +32,10 @@ zpty -w z 'compadd() {
 # From here on, Enter runs nothing: only <Tab> acts.
 zpty -w z 'bindkey "^I" complete-word; bindkey "^M" undefined-key; bindkey "^J" undefined-key'
 zpty -w -n z "$1"$'\t'
-integer tries=0
-local output chunk
-# The inner shell exits after completing; reading ends there (or after 30 s).
-while (( tries++ < 3000 )); do
-  if zpty -r -t z chunk; then
-    output+=$chunk
-    [[ $output == *$'\0'*$'\0'* ]] && break
-  else
-    zpty -t z || break
-    sleep 0.01
-  fi
-done
+# Reads until both NULs have come; the inner shell exits after completing, so
+# a read that never sees them ends with it.
+local output
+zpty -r z output '*'$'\0''*'$'\0''*'
 zpty -d z
 output=${output#*$'\0'}
 output=${output%%$'\0'*}
