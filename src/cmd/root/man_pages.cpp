@@ -27,10 +27,11 @@ std::vector<cli::ManSection> RootSections() {
                 "asked for and written exactly as ~/.sonaris is."},
                {"SSL_CERT_FILE, CURL_CA_BUNDLE",
                 "A PEM file of the certificate authorities to trust, instead of the system's "
-                "store. A missing or unreadable file stops the run before any request."},
+                "store. A missing or unreadable file stops the run before any request; host "
+                "names and chains are verified all the same."},
                {"SSL_CERT_DIR",
                 "A hashed directory of certificate authorities to trust, instead of the "
-                "system's store."},
+                "system's store; a missing or unreadable one stops the run as well."},
                {"https_proxy, http_proxy, HTTPS_PROXY, ALL_PROXY, NO_PROXY",
                 "The proxy to use, as libcurl reads them. An upper-case HTTP_PROXY is ignored."},
                {"NO_COLOR", "When set to a value that is not empty, the output is not coloured."},
