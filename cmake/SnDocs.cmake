@@ -24,5 +24,15 @@ endif()
 
 install(FILES completions/sn.bash
   DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions" RENAME sn)
-install(FILES completions/_sn DESTINATION "${CMAKE_INSTALL_DATADIR}/zsh/site-functions")
+# zsh's own directory differs: Debian's zsh reads /usr/share/zsh/vendor-completions
+# (its site-functions is for /usr/local), so the prefix decides when installing,
+# the Debian package's /usr included.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(sn_zsh_dir vendor-completions)
+  else()
+    set(sn_zsh_dir site-functions)
+  endif()
+  file(INSTALL \"${PROJECT_SOURCE_DIR}/completions/_sn\"
+    DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/zsh/\${sn_zsh_dir}\")")
 install(FILES completions/sn.fish DESTINATION "${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d")

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages that building and testing sn need.
+# Installs the Debian packages that building, testing and formatting sn need
+# (CONTRIBUTING.md asks for clang-format; the completion tests for the shells).
 # Quiet and without network access when everything is already present.
 set -eu
 
@@ -8,7 +9,7 @@ set -eu
 packages="g++ cmake ninja-build pkg-config libcurl4-openssl-dev libcurl3-gnutls libsimdjson-dev \
 libyaml-cpp-dev libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev zlib1g-dev \
 python3 curl jq clang libclang-rt-14-dev dpkg-dev file groff-base man-db \
-zsh fish"
+zsh fish bash-completion clang-format"
 
 missing=""
 for package in $packages; do

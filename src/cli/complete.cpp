@@ -31,20 +31,26 @@ std::vector<const Flag*> AcceptedFlags(const Chain& chain) {
   return flags;
 }
 
-void AddFlags(const Chain& chain, std::vector<std::string>& out) {
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+void AddFlags(const Chain& chain, std::vector<Candidate>& out) {
   for (const Flag* flag : AcceptedFlags(chain)) {
-    out.push_back("--" + flag->name);
-    if (flag->shorthand) out.push_back(std::string("-") + flag->shorthand);
+    const std::string description = FirstLine(flag->usage);
+    out.push_back({"--" + flag->name, description});
+    if (flag->shorthand) out.push_back({std::string("-") + flag->shorthand, description});
   }
 }
 
-void AddDefault(const Flag* flag, const std::string& prefix, std::vector<std::string>& out) {
-  if (IsTextFlag(flag) && !flag->default_text.empty()) out.push_back(prefix + flag->default_text);
+// The values a text flag is known to take, each behind prefix ("--name=" or nothing).
+void AddValues(const Flag* flag, const std::string& prefix, std::vector<Candidate>& out) {
+  if (!IsTextFlag(flag)) return;
+  for (const std::string& value : flag->allowed) out.push_back({prefix + value, ""});
+  if (!flag->default_text.empty()) out.push_back({prefix + flag->default_text, ""});
 }
 
 }  // namespace
 
-std::vector<std::string> Complete(const Command& root, const Args& words) {
+std::vector<Candidate> Complete(const Command& root, const Args& words) {
   Chain chain(root);
   const std::string current = words.empty() ? "" : words.back();
   const Flag* value_of = nullptr;  // the flag the current word is the value of
@@ -62,24 +68,29 @@ std::vector<std::string> Complete(const Command& root, const Args& words) {
     }
   }
 
-  std::vector<std::string> out;
+  std::vector<Candidate> out;
   if (value_of) {
-    AddDefault(value_of, "", out);
+    AddValues(value_of, "", out);
   } else if (!flags_ended && current.starts_with("--") && current.find('=') != std::string::npos) {
     const std::string name = current.substr(2, current.find('=') - 2);
-    AddDefault(chain.LookupFlag(name), "--" + name + "=", out);
+    AddValues(chain.LookupFlag(name), "--" + name + "=", out);
   } else if (!flags_ended && current.starts_with('-')) {
     AddFlags(chain, out);
   } else {
     for (const Command* child : chain.command().SortedChildren()) {
-      if (child->IsAvailable()) out.push_back(child->Name());
+      if (child->IsAvailable()) out.push_back({child->Name(), child->short_help});
     }
     // A command without sub-commands has only its flags to offer.
     if (out.empty() && current.empty() && !flags_ended) AddFlags(chain, out);
   }
-  std::erase_if(out, [&](const std::string& candidate) { return !candidate.starts_with(current); });
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  std::erase_if(out,
+                [&](const Candidate& candidate) { return !candidate.text.starts_with(current); });
+  // Stable, so that of two equal texts the first added (and described) stays.
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.text < b.text; });
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const Candidate& a, const Candidate& b) { return a.text == b.text; }),
+            out.end());
   return out;
 }
 

@@ -10,11 +10,18 @@
 
 namespace cli {
 
+struct Candidate {
+  std::string text;
+  std::string description;  // a command's short help, a flag's first usage line; none for values
+  bool operator==(const Candidate&) const = default;
+};
+
 // words are the words after the program name, the last one being the word
 // under the cursor (empty when the cursor follows a blank). Returns the
-// candidates that begin with that word, sorted: available sub-commands,
-// "--name" and "-x" flags, and "--name=default" for a text flag with a default.
+// candidates that begin with that word, sorted by text: available
+// sub-commands, "--name" and "-x" flags, and a text flag's values (its allowed
+// ones and its default) after "--name=" or as the word after "--name".
 // Hidden commands are never offered; nothing is read or run.
-std::vector<std::string> Complete(const Command& root, const Args& words);
+std::vector<Candidate> Complete(const Command& root, const Args& words);
 
 }  // namespace cli

@@ -23,6 +23,9 @@ struct Flag {
   std::string default_text;   // text flags
   bool default_bool = false;  // yes/no flags
   bool required = false;      // must be given on the command line, even when empty
+  // Text flags: the values the flag accepts, which completion offers and man
+  // pages list; empty when any value is accepted. Parsing does not check them.
+  std::vector<std::string> allowed;
 };
 
 // Parses a yes/no value the way GNU-style tools accept it (1, t, true, TRUE, ...).

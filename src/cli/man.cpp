@@ -1,5 +1,6 @@
 #include "cli/man.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -47,22 +48,41 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-// Filled text may break after a slash (\:, invisible), so that a web address
-// longer than the line is split rather than left sticking out.
-std::string EscapeFilled(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    out += Escape(text.substr(i, 1));
-    if (text[i] == '/' && i + 1 < text.size() && text[i + 1] != '/') out += "\\:";
-  }
-  return out;
-}
-
 // One input line of text. A line that starts with "." or "'" would be read as a
 // request, and an empty one would print as a blank line; \& in front makes both text.
-void WriteTextLine(std::ostream& out, std::string_view line, bool filled = true) {
+void WriteTextLine(std::ostream& out, std::string_view line) {
   if (line.empty() || line.starts_with('.') || line.starts_with('\'')) out << "\\&";
-  out << (filled ? EscapeFilled(line) : Escape(line)) << '\n';
+  out << Escape(line) << '\n';
+}
+
+// Longer words may not fit the width of an indented paragraph on an 80-column
+// terminal.
+constexpr std::size_t kLongestFilledWord = 60;
+
+// A line of filled text. Roff breaks lines at blanks only (hyphenation is off),
+// so a web address is never cut; one too long for the line gets a line of its
+// own, unfilled, where it may run past the margin instead of being refused.
+void WriteFilledLine(std::ostream& out, std::string_view line) {
+  std::string pending;
+  const auto flush = [&] {
+    if (!pending.empty()) WriteTextLine(out, pending);
+    pending.clear();
+  };
+  while (!line.empty()) {
+    const std::size_t end = std::min(line.find(' '), line.size());
+    const std::string_view word = line.substr(0, end);
+    line.remove_prefix(std::min(end + 1, line.size()));
+    if (word.size() > kLongestFilledWord) {
+      flush();
+      out << ".br\n.nf\n";
+      WriteTextLine(out, word);
+      out << ".fi\n";
+    } else if (!word.empty()) {
+      pending += pending.empty() ? "" : " ";
+      pending += word;
+    }
+  }
+  flush();
 }
 
 // Filled paragraphs, split where the text has a blank line (which roff would
@@ -76,20 +96,60 @@ void WriteParagraphs(std::ostream& out, std::string_view text) {
     }
     if (!paragraph_open) out << ".PP\n";
     paragraph_open = true;
-    WriteTextLine(out, line);
+    WriteFilledLine(out, line);
   }
 }
 
 // Lines kept as they are, indented, for examples.
 void WriteVerbatim(std::ostream& out, std::string_view text) {
   out << ".PP\n.RS 4\n.nf\n";
-  for (std::string_view line : Lines(text)) WriteTextLine(out, line, false);
+  for (std::string_view line : Lines(text)) WriteTextLine(out, line);
   out << ".fi\n.RE\n";
 }
 
 void WriteSynopsisLine(std::ostream& out, const std::string& path, const std::string& line) {
   const std::string rest = line.starts_with(path) ? line.substr(path.size()) : " " + line;
   out << "\\fB" << Escape(path) << "\\fR" << Escape(rest) << "\n.br\n";
+}
+
+// "\fIstring\fR", or the allowed values as "a|b|c", which may break after a bar.
+std::string ValueTag(const Flag& flag) {
+  if (flag.allowed.empty()) return "\\fIstring\\fR";
+  std::string tag;
+  for (const std::string& value : flag.allowed) {
+    if (!tag.empty()) tag += "|\\:";
+    tag += Escape(value);
+  }
+  return tag;
+}
+
+// Filled lines of text, blank lines dropped: in a tagged paragraph they are one.
+void WriteFilled(std::ostream& out, std::string_view text) {
+  bool written = false;
+  for (std::string_view line : Lines(text)) {
+    if (!line.empty()) WriteFilledLine(out, line);
+    written = written || !line.empty();
+  }
+  if (!written) WriteTextLine(out, "");
+}
+
+void WriteCommands(std::ostream& out, const Chain& chain) {
+  if (!chain.command().HasAvailableSubCommands()) return;
+  out << ".SH COMMANDS\n";
+  for (const Command* child : chain.command().SortedChildren()) {
+    if (!child->IsAvailable()) continue;
+    out << ".TP\n\\fB" << Escape(child->Name()) << "\\fR\n";
+    WriteFilled(out, child->short_help);
+  }
+}
+
+void WriteSection(std::ostream& out, const ManSection& section) {
+  out << ".SH " << section.title << '\n';
+  WriteParagraphs(out, section.text);
+  for (const auto& [tag, text] : section.items) {
+    out << ".TP\n\\fB" << Escape(tag) << "\\fR\n";
+    WriteFilled(out, text);
+  }
 }
 
 void WriteFlags(std::ostream& out, const char* title, const std::vector<const Flag*>& flags) {
@@ -99,7 +159,7 @@ void WriteFlags(std::ostream& out, const char* title, const std::vector<const Fl
     out << ".TP\n";
     if (flag->shorthand) out << "\\fB\\-" << Escape(std::string(1, flag->shorthand)) << "\\fR, ";
     out << "\\fB\\-\\-" << Escape(flag->name) << "\\fR";
-    if (flag->kind == FlagKind::kText) out << "=\\fIstring\\fR";
+    if (flag->kind == FlagKind::kText) out << "=" << ValueTag(*flag);
     out << '\n';
     std::string usage = flag->usage;
     if (flag->kind == FlagKind::kText && !flag->default_text.empty()) {
@@ -107,13 +167,7 @@ void WriteFlags(std::ostream& out, const char* title, const std::vector<const Fl
     } else if (flag->kind == FlagKind::kBool && flag->default_bool) {
       usage += " (default true)";
     }
-    // A usage may span lines; in the indented paragraph they are filled as one.
-    bool written = false;
-    for (std::string_view line : Lines(usage)) {
-      if (!line.empty()) WriteTextLine(out, line);
-      written = written || !line.empty();
-    }
-    if (!written) WriteTextLine(out, "");
+    WriteFilled(out, usage);
   }
 }
 
@@ -186,8 +240,12 @@ void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& optio
   out << ".SH DESCRIPTION\n";
   WriteParagraphs(out, cmd.long_help.empty() ? cmd.short_help : cmd.long_help);
 
+  WriteCommands(out, chain);
   WriteFlags(out, "OPTIONS", chain.LocalFlagsListed());
   WriteFlags(out, "OPTIONS INHERITED FROM PARENT COMMANDS", chain.InheritedFlagsListed());
+  if (!chain.parent()) {
+    for (const ManSection& section : options.root_sections) WriteSection(out, section);
+  }
   if (!cmd.example.empty()) {
     out << ".SH EXAMPLES\n";
     WriteVerbatim(out, cmd.example);

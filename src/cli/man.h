@@ -5,23 +5,38 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/result.h"
 #include "cli/command.h"
 
 namespace cli {
 
+// A section that a program adds to its root page: paragraphs (split at blank
+// lines), then tagged paragraphs, each a tag set in bold and its text.
+struct ManSection {
+  std::string title;
+  std::string text;
+  std::vector<std::pair<std::string, std::string>> items;
+};
+
 struct ManOptions {
   std::string section = "1";
   std::string source;                    // footer, such as "tool 1.2.0"
   std::string manual = "User Commands";  // header
   std::string date;                      // footer; empty keeps pages reproducible
+  // On the root's page, after its options and before SEE ALSO, in this order
+  // (ENVIRONMENT, FILES, EXIT STATUS, EXAMPLES, ...).
+  std::vector<ManSection> root_sections;
 };
 
 // "tool fruit apple" gives "tool-fruit-apple".
 std::string ManPageName(const Chain& chain);
 
-// One page: NAME, SYNOPSIS, DESCRIPTION, OPTIONS, EXAMPLES, SEE ALSO.
+// One page: NAME, SYNOPSIS, DESCRIPTION, COMMANDS (its available
+// sub-commands), OPTIONS (a text flag with allowed values shows them as
+// --name=a|b), EXAMPLES, SEE ALSO; the root's page adds options.root_sections.
 void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& options);
 
 // Writes "<name>.<section>" for the chain's command and each of its available

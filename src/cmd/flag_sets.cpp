@@ -2,6 +2,26 @@
 
 namespace sn {
 
+std::vector<std::string> TrueFalse() { return {"true", "false"}; }
+
+std::vector<std::string> CurrentOrPast() { return {"current", "past"}; }
+
+std::vector<std::string> AssetTypes() { return {"artist", "track", "album"}; }
+
+std::vector<std::string> SpotifyAppleDeezer() { return {"spotify", "applemusic", "deezer"}; }
+
+std::vector<std::string> SpotifyAppleDeezerAmazon() {
+  std::vector<std::string> values = SpotifyAppleDeezer();
+  values.push_back("amazon");
+  return values;
+}
+
+std::vector<std::string> SpotifyAppleDeezerAmazonYoutube() {
+  std::vector<std::string> values = SpotifyAppleDeezerAmazon();
+  values.push_back("youtube");
+  return values;
+}
+
 LeafFlag StandardSince() {
   return Query("since", "Start date in ISO date format YYYY-MM-DD (default: 180 days ago)");
 }
@@ -25,7 +45,8 @@ LeafFlag PagingOffset() {
 LeafFlag StandardLatest() {
   return Query("latest",
                "If true, returns the latest data point available regardless of date. Allowed "
-               "values: 'true', 'false'");
+               "values: 'true', 'false'")
+      .Allowed(TrueFalse());
 }
 
 LeafFlag ChartingDate() {
@@ -91,17 +112,20 @@ std::vector<LeafFlag> MilestoneOrdering() {
   return {Query("daysAgo", "Offset of entries to be returned"),
           Query("sortColumn",
                 "Sort results by a specific property. Allowed values: 'date', 'stars' (default: "
-                "'date')"),
+                "'date')")
+              .Allowed({"date", "stars"}),
           Query("sortOrderDesc", "Sort results in descending order (default: 'true')"),
           Query("grouped",
                 "Whether to return results grouped or not. Allowed values: 'true', 'false' "
-                "(default: 'false')")};
+                "(default: 'false')")
+              .Allowed(TrueFalse())};
 }
 
 std::vector<LeafFlag> MilestoneFilters() {
   return {List("stars", "stars[]",
                "Comma-separated list of star ratings to filter by. Allowed values: '1', '2', '3', "
-               "'4', '5'"),
+               "'4', '5'")
+              .Allowed({"1", "2", "3", "4", "5"}),
           List("platforms", "platforms[]",
                "Comma-separated list of platforms. Allowed values: 'amazon', 'apple_music', "
                "'beatport', 'spotify', ... (default: 'spotify')")

@@ -2,12 +2,22 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "cmd/leaf.h"
 
 namespace sn {
+
+// Allowed-value lists that flags of several commands share, in the order
+// their usage texts list them.
+std::vector<std::string> TrueFalse();
+std::vector<std::string> CurrentOrPast();
+std::vector<std::string> AssetTypes();  // artist, track, album
+std::vector<std::string> SpotifyAppleDeezer();
+std::vector<std::string> SpotifyAppleDeezerAmazon();
+std::vector<std::string> SpotifyAppleDeezerAmazonYoutube();
 
 // Standard date and paging flags, by flag and wording; all sent under their own names.
 LeafFlag StandardSince();

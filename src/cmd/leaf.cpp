@@ -10,6 +10,11 @@ LeafFlag LeafFlag::Default(std::string value) && {
   return std::move(*this);
 }
 
+LeafFlag LeafFlag::Allowed(std::vector<std::string> values) && {
+  allowed = std::move(values);
+  return std::move(*this);
+}
+
 LeafFlag LeafFlag::Required() && {
   required = true;
   return std::move(*this);
@@ -159,7 +164,9 @@ cli::Command NewLeafCommand(LeafRecord record, const CallSender& send) {
                    .example = record.example};
   cmd.flags.set_sort(record.sort_flags);
   for (const LeafFlag& flag : record.flags) {
-    cmd.flags.AddText(flag.name, flag.default_value, flag.usage).required = flag.required;
+    cli::Flag& added = cmd.flags.AddText(flag.name, flag.default_value, flag.usage);
+    added.required = flag.required;
+    added.allowed = flag.allowed;
   }
   cmd.run = [record = std::move(record), send](const cli::Invocation& inv) {
     LeafValues values;

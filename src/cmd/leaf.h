@@ -41,6 +41,9 @@ struct LeafFlag {
   std::string wire;        // placeholder, parameter name, or the reason it is not sent
   std::string also_query;  // a path flag also sent as this query parameter when not empty
   std::string default_value;
+  // The values the usage text lists as allowed; empty when it lists none (or
+  // only examples, ending in "..."). sn sends any value all the same.
+  std::vector<std::string> allowed;
   bool required = false;
   HelpRule help = HelpRule::kNone;
   std::vector<std::string> allowed;  // empty: any value
@@ -48,6 +51,7 @@ struct LeafFlag {
   // Modifiers, so that a flag reads as one line: Query("limit", ...).Default("10").
   // Each takes the flag it changes, so a chain copies nothing.
   LeafFlag Default(std::string value) &&;
+  LeafFlag Allowed(std::vector<std::string> values) &&;
   LeafFlag Required() &&;
   LeafFlag HelpIfEmpty() &&;
   LeafFlag HelpUnlessAnyGiven() &&;

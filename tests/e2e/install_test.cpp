@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -73,21 +74,41 @@ class InstallTest : public ::testing::Test {
 
 // ---- Completion, as each shell runs its script ----------------------------
 
-std::string Script(const char* name) { return std::string(SN_SOURCE_DIR) + "/completions/" + name; }
-
-// A command that prints the candidates the shell would offer for a line, one per line.
-std::string CompletionCommand(const std::string& shell, const std::string& line) {
-  if (shell == "bash") {
-    return "bash --norc -c 'source " + Script("sn.bash") + "; COMP_LINE=\"" + line +
-           "\"; COMP_POINT=${#COMP_LINE}; _sn_complete; printf \"%s\\n\" \"${COMPREPLY[@]}\"'";
-  }
-  if (shell == "zsh") {
-    return "zsh -f -c 'compadd() { shift 2; print -l -- \"$@\"; }; words=(${(z)1}); "
-           "[[ $1 == *\" \" ]] && words+=(\"\"); CURRENT=${#words}; source " +
-           Script("_sn") + "' zsh '" + line + "'";
-  }
-  return "fish --no-config -c 'source " + Script("sn.fish") + "; complete -C \"" + line + "\"'";
+// Quoted for the shell that runs a command line.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
+
+// A command that prints what the shell offers for a line, one candidate a
+// line, "candidate<TAB>description" where the shell shows one. The drivers in
+// shells/ load the completion the way each shell does by itself; env says
+// where sn and its files are when they are not in the system's places.
+std::string CompletionCommand(const std::string& shell, const std::string& line,
+                              const std::string& env) {
+  const std::string driver = std::string(SN_SOURCE_DIR) + "/tests/e2e/shells/complete.";
+  if (shell == "bash") return env + " bash --norc --noprofile " + driver + "bash " + Quoted(line);
+  if (shell == "zsh") return env + " zsh -f " + driver + "zsh " + Quoted(line);
+  return env + " fish " + driver + "fish " + Quoted(line);
+}
+
+// What a shell puts in place of the word after "--flag=": bash completes the
+// part after its '=' break, the others the whole word.
+std::vector<std::string> AfterEquals(const std::string& shell, const std::string& flag,
+                                     const std::vector<std::string>& values) {
+  std::vector<std::string> words;
+  for (const std::string& value : values) words.push_back(shell == "bash" ? value : flag + value);
+  return words;
+}
+
+std::vector<std::string> Texts(const std::vector<std::string>& lines) {
+  std::vector<std::string> texts;
+  for (const std::string& line : lines) texts.push_back(line.substr(0, line.find('\t')));
+  return texts;
+}
+
+const std::vector<std::string> kChartPlatforms = {"amazon", "applemusic", "itunes"};
 
 class CompletionTest : public InstallTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -96,19 +117,52 @@ class CompletionTest : public InstallTest, public ::testing::WithParamInterface<
     if (Run(std::string("command -v ") + GetParam()).status != 0) {
       GTEST_SKIP() << GetParam() << " is not installed";
     }
+    // Installed under a prefix of the test's own, as `cmake --install` puts it.
+    const Output installed =
+        Run("cmake --install '" + std::string(SN_BUILD_DIR) + "' --prefix prefix >/dev/null");
+    ASSERT_EQ(installed.status, 0) << installed.text;
+    const std::string prefix = (root / "prefix").string();
+    env = "PATH='" + prefix + "/bin':\"$PATH\" XDG_DATA_DIRS='" + prefix +
+          "/share':/usr/share SN_TEST_FPATH='" + prefix + "/share/zsh/site-functions'";
   }
-  std::vector<std::string> Offered(const std::string& line) const {
-    return Lines(Run(CompletionCommand(GetParam(), line)).text);
+  std::vector<std::string> Described(const std::string& line) const {
+    return Lines(Run(CompletionCommand(GetParam(), line, env)).text);
   }
+  std::vector<std::string> Offered(const std::string& line) const { return Texts(Described(line)); }
+
+  std::string env;
 };
 
-TEST_P(CompletionTest, GroupsCommandsAndFlagsComplete) {
-  EXPECT_EQ(Offered("sn tr"), std::vector<std::string>{"tracks"});
-  EXPECT_EQ(Offered("sn tracks li"), std::vector<std::string>{"list"});
+TEST_P(CompletionTest, CommandsFlagsAndAllowedValuesComplete) {
+  const std::string shell = GetParam();
+  EXPECT_EQ(Offered("sn al"), std::vector<std::string>{"albums"});
+  EXPECT_EQ(Offered("sn albums ch"), std::vector<std::string>{"charts"});
+  EXPECT_EQ(Offered("sn albums charts --pl"), std::vector<std::string>{"--platform"});
+  EXPECT_EQ(Offered("sn albums charts --platform="),
+            AfterEquals(shell, "--platform=", kChartPlatforms));
+  EXPECT_EQ(Offered("sn albums charts --platform "), kChartPlatforms);
+  EXPECT_EQ(Offered("sn albums charts --platform=app"),
+            AfterEquals(shell, "--platform=", {"applemusic"}));
+  // A flag without a list of values offers nothing, not file names.
+  EXPECT_THAT(Offered("sn albums charts --id="), IsEmpty());
   const std::vector<std::string> flags = Offered("sn tracks list --min_sp");
   EXPECT_THAT(flags, AllOf(Not(IsEmpty()), Each(StartsWith("--min_sp"))));
   EXPECT_THAT(Offered("sn tracks list -"),
               AllOf(Contains("--help"), Contains("-h"), Contains("--debug")));
+}
+
+TEST_P(CompletionTest, ZshAndFishDescribeCommandsAndFlags) {
+  const bool describes = std::string(GetParam()) != "bash";
+  EXPECT_EQ(Described("sn al"),
+            std::vector<std::string>{describes ? "albums\tLookup information related to albums"
+                                               : "albums"});
+  const std::vector<std::string> flag = Described("sn albums charts --pl");
+  ASSERT_EQ(flag.size(), 1U);
+  EXPECT_THAT(flag.front(),
+              StartsWith(describes ? "--platform\tThe chart platform" : "--platform"));
+  EXPECT_EQ(flag.front().find('\t') != std::string::npos, describes) << flag.front();
+  // Values come without one.
+  EXPECT_EQ(Described("sn albums charts --platform "), kChartPlatforms);
 }
 
 TEST_P(CompletionTest, HiddenCommandsAreNeverOffered) {
@@ -160,20 +214,60 @@ TEST_F(InstallTest, EveryPageRendersWithoutWarningAndListsExactlyTheCommandsFlag
   for (const std::string& page : pages) {
     SCOPED_TRACE(page);
     const std::string path = std::string(SN_MAN_DIR) + "/" + page;
-    EXPECT_EQ(Run("groff -man -ww -z '" + path + "'").text, "");
-    EXPECT_EQ(Run("MANWIDTH=80 man -l '" + path + "' >/dev/null").status, 0);
+    EXPECT_EQ(Run("groff -man -ww -Tutf8 -z '" + path + "'").text, "");
+    // lexgrog reads the NAME line that man -k and whatis show.
+    const Output whatis = Run("lexgrog '" + path + "'");
+    EXPECT_EQ(whatis.status, 0) << whatis.text;
+    EXPECT_THAT(whatis.text, ::testing::HasSubstr(": \"sn"));
+    const Output shown = Run("MANWIDTH=80 man -l '" + path + "' 2>&1");
+    EXPECT_EQ(shown.status, 0);
 
     std::ifstream file(path);
     std::stringstream roff;
     roff << file.rdbuf();
-    std::string words = page.substr(0, page.size() - 2);
-    for (char& c : words) c = c == '-' ? ' ' : c;
+    // Every web address of the page reads whole on one line of the screen.
+    const std::string plain = std::regex_replace(roff.str(), std::regex(R"(\\-)"), "-");
+    const std::regex address(R"(https?://[^ \n\\]+)");
+    for (auto it = std::sregex_iterator(plain.begin(), plain.end(), address);
+         it != std::sregex_iterator(); ++it) {
+      EXPECT_THAT(shown.text, ::testing::HasSubstr(it->str())) << "an address is cut";
+    }
+    // The command's words, from the page's synopsis ("\fBsn artists fan\-metrics\fR").
+    const std::string synopsis = roff.str().substr(roff.str().find(".SH SYNOPSIS\n\\fB") + 16);
+    const std::string words =
+        std::regex_replace(synopsis.substr(0, synopsis.find("\\fR")), std::regex(R"(\\-)"), "-");
     const std::string help = Run(words + " --help").text;
     const std::size_t flags = help.find("Flags:");
     ASSERT_NE(flags, std::string::npos) << help;
     EXPECT_EQ(FlagNames(OptionSections(roff.str()), R"(\\fB\\-\\-)"),
               FlagNames(help.substr(flags), "(?:^|[ ,])--"));
   }
+}
+
+TEST_F(InstallTest, TheRootPageHasTheSectionsOfAProgramsPage) {
+  const std::string page = Run("MANWIDTH=80 man -l '" + std::string(SN_MAN_DIR) + "/sn.1'").text;
+  std::size_t at = 0;
+  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS",
+                              "ENVIRONMENT", "FILES", "EXIT STATUS", "EXAMPLES", "SEE ALSO"}) {
+    const std::size_t found = page.find("\n" + std::string(section) + "\n", at);
+    EXPECT_NE(found, std::string::npos) << section << " missing or out of order in\n" << page;
+    if (found != std::string::npos) at = found;
+  }
+  for (const char* name : {"NO_COLOR", "TERM", "https_proxy", "NO_PROXY", "SONARIS_REFRESH_TOKEN",
+                           "SONARIS_API_HOST", "SONARIS_CONFIG", "SSL_CERT_FILE", "SSL_CERT_DIR",
+                           "CURL_CA_BUNDLE", "~/.sonaris", "0600", "api_host", "refresh_token",
+                           "access_token", "retries_max", "retries_delay_ms", "timeout_ms"}) {
+    EXPECT_THAT(page, ::testing::HasSubstr(name));
+  }
+}
+
+TEST_F(InstallTest, ACommandsPageListsItsAllowedValuesAndDefaults) {
+  const std::string page =
+      Run("MANWIDTH=80 man -l '" + std::string(SN_MAN_DIR) + "/sn-albums-playlists.1'").text;
+  EXPECT_THAT(page, ::testing::HasSubstr("--platform=spotify|applemusic|deezer|amazon"));
+  EXPECT_THAT(page, ::testing::HasSubstr("--status=current|past"));
+  EXPECT_THAT(page, ::testing::HasSubstr("(default \"current\")"));
+  EXPECT_THAT(page, ::testing::HasSubstr("sn albums playlists --id=35317628"));
 }
 #endif
 
@@ -189,18 +283,64 @@ TEST_F(InstallTest, ThePackageHoldsTheProgramPagesAndCompletions) {
   const std::string listing = Run("dpkg-deb -c '" + file + "'").text;
   for (const char* path :
        {"./usr/bin/sn", "./usr/share/man/man1/sn.1.gz", "./usr/share/man/man1/sn-tracks-list.1.gz",
-        "./usr/share/bash-completion/completions/sn", "./usr/share/zsh/site-functions/_sn",
+        "./usr/share/bash-completion/completions/sn", "./usr/share/zsh/vendor-completions/_sn",
         "./usr/share/fish/vendor_completions.d/sn.fish"}) {
     EXPECT_NE(listing.find(std::string(path) + "\n"), std::string::npos) << path << " in\n"
                                                                          << listing;
   }
   EXPECT_THAT(Run("dpkg-deb -f '" + file + "' Depends").text, ::testing::HasSubstr("libcurl"));
+  EXPECT_EQ(Run("dpkg-deb -f '" + file + "' Recommends").text, "bash-completion\n");
 
   // Unpacked into a folder, never installed: the program in it runs.
   ASSERT_EQ(Run("dpkg-deb -x '" + file + "' unpacked").status, 0);
   const Output help = Run("unpacked/usr/bin/sn --help");
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.text, ::testing::HasSubstr("Usage:"));
+}
+
+// Installed as a user would install it, then completed in each shell through
+// the files in the system's own places. It changes the machine, so it runs
+// only as root (as CI does) where no other sn package is installed, one run
+// at a time, and removes the package afterwards.
+TEST_F(InstallTest, TheInstalledPackageCompletesInEveryShell) {
+  if (::geteuid() != 0) GTEST_SKIP() << "installing a package needs root";
+  const std::string lock = "flock /tmp/sn-install-test.lock ";
+  if (Run("dpkg-query -W sn").status == 0) GTEST_SKIP() << "an sn package is installed already";
+  const Output pack = Run("cpack --config '" + std::string(SN_BUILD_DIR) +
+                          "/CPackConfig.cmake' -G DEB -B '" + root.string() + "/pack'");
+  ASSERT_EQ(pack.status, 0) << pack.text;
+  const std::string deb =
+      (root / "pack" / Lines(Run("cd pack && ls sn_*.deb").text).front()).string();
+  const Output installed = Run(lock +
+                               "env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "
+                               "-o DPkg::Lock::Timeout=300 '" +
+                               deb + "'");
+  // Removed whatever happens below; removing it twice does no harm.
+  struct PurgeAtEnd {
+    std::function<void()> purge;
+    ~PurgeAtEnd() { purge(); }
+  } purge_at_end{[&] { Run(lock + "dpkg --purge sn"); }};
+  ASSERT_EQ(installed.status, 0) << installed.text;
+
+  for (const std::string shell : {"bash", "zsh", "fish"}) {
+    SCOPED_TRACE(shell);
+    if (Run("command -v " + shell).status != 0) continue;
+    // The system's places only: no PATH of the test's, no extra directories.
+    const auto offered = [&](const std::string& line) {
+      return Texts(Lines(Run(CompletionCommand(shell, line, "PATH=/usr/bin:/bin")).text));
+    };
+    EXPECT_EQ(offered("sn al"), std::vector<std::string>{"albums"});
+    EXPECT_EQ(offered("sn albums ch"), std::vector<std::string>{"charts"});
+    EXPECT_EQ(offered("sn albums charts --pl"), std::vector<std::string>{"--platform"});
+    EXPECT_EQ(offered("sn albums charts --platform="),
+              AfterEquals(shell, "--platform=", kChartPlatforms));
+  }
+  EXPECT_THAT(Run("PATH=/usr/bin:/bin MANWIDTH=80 man sn").text,
+              ::testing::HasSubstr("\nENVIRONMENT\n"));
+
+  const Output removed = Run(lock + "dpkg --purge sn");
+  EXPECT_EQ(removed.status, 0) << removed.text;
+  EXPECT_FALSE(fs::exists("/usr/bin/sn"));
 }
 
 }  // namespace

@@ -12,6 +12,12 @@ namespace {
 
 using Candidates = std::vector<std::string>;
 
+Candidates Texts(const std::vector<Candidate>& candidates) {
+  Candidates texts;
+  for (const Candidate& candidate : candidates) texts.push_back(candidate.text);
+  return texts;
+}
+
 struct CompleteCase {
   const char* name;
   Args words;  // after the program name; the last one is under the cursor
@@ -27,7 +33,7 @@ class CompleteTest : public ::testing::TestWithParam<CompleteCase> {
 };
 
 TEST_P(CompleteTest, OffersTheMatchingCandidates) {
-  EXPECT_EQ(Complete(tree.root(), GetParam().words), GetParam().expected);
+  EXPECT_EQ(Texts(Complete(tree.root(), GetParam().words)), GetParam().expected);
 }
 
 const Candidates kAppleFlags = {"--bite",  "--color", "--global", "--help", "--id", "--loud",
@@ -48,11 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         CompleteCase{"LongFlagPrefix", {"fruit", "apple", "--co"}, {"--color"}},
         CompleteCase{"ShortFlag", {"fruit", "apple", "-g"}, {"-g"}},
         CompleteCase{"InheritedFlags", {"plain", "--q"}, {"--quiet"}},
-        CompleteCase{"DefaultAfterEquals", {"fruit", "apple", "--color="}, {"--color=green"}},
-        CompleteCase{"DefaultMustMatch", {"fruit", "apple", "--color=r"}, {}},
-        CompleteCase{"NoDefaultNoCandidate", {"fruit", "apple", "--id="}, {}},
+        CompleteCase{
+            "ValuesAfterEquals", {"fruit", "apple", "--color="}, {"--color=green", "--color=red"}},
+        CompleteCase{"ValueMustMatch", {"fruit", "apple", "--color=r"}, {"--color=red"}},
+        CompleteCase{"NoValuesNoCandidate", {"fruit", "apple", "--id="}, {}},
         CompleteCase{"UnknownFlagEquals", {"fruit", "apple", "--nope="}, {}},
-        CompleteCase{"DefaultAsNextWord", {"fruit", "apple", "--color", ""}, {"green"}},
+        CompleteCase{"ValuesAsNextWord", {"fruit", "apple", "--color", ""}, {"green", "red"}},
+        CompleteCase{"ValueAsNextWordMustMatch", {"fruit", "apple", "--color", "g"}, {"green"}},
+        CompleteCase{"ValuesOfAShorthand", {"fruit", "apple", "-lg", ""}, {}},
         // The word after a text flag is its value, never a command.
         CompleteCase{"ValueIsNoCommand", {"--global", "fruit", ""}, {"fruit", "plain"}},
         CompleteCase{"ShortFlagTakesNextWord", {"-lg", "fruit", "f"}, {"fruit"}},
@@ -62,13 +71,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompleteEdgeTest, NoWordsAtAllListTheTopLevel) {
   TestTree tree;
-  EXPECT_EQ(Complete(tree.root(), {}), (Candidates{"fruit", "plain"}));
+  EXPECT_EQ(Texts(Complete(tree.root(), {})), (Candidates{"fruit", "plain"}));
+}
+
+TEST(CompleteEdgeTest, CommandsAndFlagsCarryTheirDescriptionsAndValuesNone) {
+  TestTree tree;
+  EXPECT_EQ(Complete(tree.root(), {"fruit", "a"}), (std::vector<Candidate>{{"apple", "An apple"}}));
+  EXPECT_EQ(Complete(tree.root(), {"fruit", "apple", "--b"}),
+            (std::vector<Candidate>{{"--bite", "A bite"}}));
+  EXPECT_EQ(Complete(tree.root(), {"fruit", "apple", "-g"}),
+            (std::vector<Candidate>{{"-g", "A global text"}}));
+  EXPECT_EQ(Complete(tree.root(), {"fruit", "apple", "--color=g"}),
+            (std::vector<Candidate>{{"--color=green", ""}}));
+}
+
+TEST(CompleteEdgeTest, ADefaultOutsideTheAllowedValuesIsOfferedToo) {
+  TestTree tree;
+  Command& plain = tree.Find("plain");
+  plain.flags = FlagSet();
+  plain.flags.AddText("size", "huge", "Its size").allowed = {"small", "large"};
+  EXPECT_EQ(Texts(Complete(tree.root(), {"plain", "--size", ""})),
+            (Candidates{"huge", "large", "small"}));
+  plain.flags = FlagSet();
+  plain.flags.AddText("size", "huge", "Its size");
+  EXPECT_EQ(Texts(Complete(tree.root(), {"plain", "--size="})), (Candidates{"--size=huge"}));
 }
 
 TEST(CompleteEdgeTest, ACommandWithoutHandlerOrAvailableChildIsNotOffered) {
   TestTree tree;
   tree.Find("plain").run = nullptr;
-  EXPECT_EQ(Complete(tree.root(), {""}), (Candidates{"fruit"}));
+  EXPECT_EQ(Texts(Complete(tree.root(), {""})), (Candidates{"fruit"}));
 }
 
 }  // namespace

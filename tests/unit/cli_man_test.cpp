@@ -34,17 +34,23 @@ std::string Section(const std::string& page, const std::string& name) {
 
 TEST(ManTest, LeafPageHasEverySection) {
   TestTree tree;
-  tree.Find("fruit apple").long_help = "Apples, see https://example.com/a-b.\n\n.dot first";
+  tree.Find("fruit apple").long_help =
+      "Apples, see https://example.com/a-b.\n\n.dot first and https://example.com/" +
+      std::string(50, 'x') + " last";
   const std::string page = Page(tree.ChainOf("fruit apple"));
   EXPECT_THAT(
       page, HasSubstr(".TH \"TOOL\\-FRUIT\\-APPLE\" \"1\" \"\" \"tool 1.0\" \"User Commands\"\n"));
   EXPECT_EQ(Section(page, "NAME"), "tool\\-fruit\\-apple \\- An apple\n");
   EXPECT_EQ(Section(page, "SYNOPSIS"), "\\fBtool fruit apple\\fR [flags]\n.br\n");
-  // The address stays whole; a line that would read as a request is guarded.
+  // Addresses stay whole, one too long for a line on a line of its own; a line
+  // that would read as a request is guarded.
   EXPECT_EQ(Section(page, "DESCRIPTION"),
-            ".PP\nApples, see https://\\:example.com/\\:a\\-b.\n.PP\n\\&.dot first\n");
+            ".PP\nApples, see https://example.com/a\\-b.\n.PP\n\\&.dot first and\n.br\n.nf\n"
+            "https://example.com/" +
+                std::string(50, 'x') + "\n.fi\nlast\n");
   EXPECT_EQ(Section(page, "OPTIONS"),
-            ".TP\n\\fB\\-\\-color\\fR=\\fIstring\\fR\nIts colour (default \"green\")\n"
+            // The allowed values stand for "string", and may break after a bar.
+            ".TP\n\\fB\\-\\-color\\fR=red|\\:green\nIts colour (default \"green\")\n"
             ".TP\n\\fB\\-\\-bite\\fR=\\fIstring\\fR\nA bite\n"
             ".TP\n\\fB\\-\\-id\\fR=\\fIstring\\fR\nAn id\n"
             ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nhelp for apple\n");
@@ -60,6 +66,8 @@ TEST(ManTest, LeafPageHasEverySection) {
 TEST(ManTest, GroupPageListsItsAvailableChildrenOnly) {
   TestTree tree;
   const std::string page = Page(tree.ChainOf("fruit"));
+  EXPECT_EQ(Section(page, "COMMANDS"),
+            ".TP\n\\fBapple\\fR\nAn apple\n.TP\n\\fBbanana\\fR\nA banana\n");
   EXPECT_EQ(Section(page, "SYNOPSIS"),
             "\\fBtool fruit\\fR [command] [flags]\n.br\n\\fBtool fruit\\fR [command]\n.br\n");
   EXPECT_EQ(Section(page, "DESCRIPTION"), ".PP\nFruit things\n");
@@ -68,6 +76,19 @@ TEST(ManTest, GroupPageListsItsAvailableChildrenOnly) {
       "\\fBtool\\fR(1),\n\\fBtool\\-fruit\\-apple\\fR(1),\n\\fBtool\\-fruit\\-banana\\fR(1)\n");
   EXPECT_THAT(page, Not(HasSubstr("secret")));
   EXPECT_EQ(Section(page, "EXAMPLES"), "");
+}
+
+TEST(ManTest, TheRootPageAloneAddsTheProgramsSectionsBeforeSeeAlso) {
+  TestTree tree;
+  const ManOptions options{
+      .root_sections = {{.title = "ENVIRONMENT", .items = {{"TOOL_HOME", "Where it lives."}}},
+                        {.title = "EXIT STATUS", .text = "Zero.\n\nOr one."}}};
+  const std::string page = Page(tree.ChainOf(""), options);
+  EXPECT_EQ(Section(page, "ENVIRONMENT"), ".TP\n\\fBTOOL_HOME\\fR\nWhere it lives.\n");
+  EXPECT_EQ(Section(page, "EXIT STATUS"), ".PP\nZero.\n.PP\nOr one.\n");
+  EXPECT_LT(page.find(".SH OPTIONS"), page.find(".SH ENVIRONMENT"));
+  EXPECT_LT(page.find(".SH EXIT STATUS"), page.find(".SH SEE ALSO"));
+  EXPECT_THAT(Page(tree.ChainOf("fruit"), options), Not(HasSubstr("ENVIRONMENT")));
 }
 
 TEST(ManTest, BackslashesAndQuotesPrintAsTyped) {

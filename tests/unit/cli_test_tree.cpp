@@ -20,7 +20,7 @@ Command NewFruit(const Handler& record) {
   Command& apple = fruit.Add(NewCommand("apple [flags]", "An apple", record));
   apple.example = "  tool fruit apple --color=red";
   apple.flags.set_sort(false);
-  apple.flags.AddText("color", "green", "Its colour");
+  apple.flags.AddText("color", "green", "Its colour").allowed = {"red", "green"};
   apple.flags.AddText("bite", "", "A bite\n\n");
   apple.flags.AddText("id", "", "An id");
 

@@ -3,14 +3,18 @@
 // the endpoint must be filled, every endpoint of the list must serve exactly
 // one command, and every command an endpoint of the list. A misspelt flag name
 // in a hook, a placeholder the template lacks, an endpoint bound twice or one
-// missing from the list fails here.
+// missing from the list fails here. Each flag's allowed values must be those
+// its usage text lists.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -150,8 +154,86 @@ TEST(CommandTree, TheCliTreeDeclaresEachRecordsFlagsInOrder) {
       EXPECT_EQ(declared[i].name, leaf.record.flags[i].name);
       EXPECT_EQ(declared[i].default_text, leaf.record.flags[i].default_value);
       EXPECT_EQ(declared[i].required, leaf.record.flags[i].required);
+      EXPECT_EQ(declared[i].allowed, leaf.record.flags[i].allowed);
     }
   }
+}
+
+// The values a usage text lists after "Allowed values...:" as 'a', 'b' (or
+// as [a, b]), every such list taken together, in order, without repeats.
+// A list that ends in "..." gives examples only: nothing is then listed as
+// the whole set, and neither is a range such as "10 to 100".
+struct Listed {
+  std::vector<std::string> values;
+  bool open = false;
+};
+
+Listed AllowedInUsage(const std::string& usage) {
+  Listed listed;
+  const auto add = [&listed](std::string value) {
+    if (value == "...") {
+      listed.open = true;
+    } else if (std::find(listed.values.begin(), listed.values.end(), value) ==
+               listed.values.end()) {
+      listed.values.push_back(std::move(value));
+    }
+  };
+  std::string lower = usage;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t at = lower.find("allowed values"); at != std::string::npos;
+       at = lower.find("allowed values", at + 1)) {
+    std::size_t i = usage.find(": ", at);
+    if (i == std::string::npos) break;
+    i += 2;
+    if (i < usage.size() && usage[i] == '[') {
+      const std::size_t end = usage.find(']', i);
+      std::istringstream items(usage.substr(i + 1, end - i - 1));
+      for (std::string item; std::getline(items >> std::ws, item, ',');) add(item);
+      continue;
+    }
+    while (i < usage.size() && usage[i] == '\'') {
+      // A list's last quote may be missing at the end of the text.
+      const std::size_t end = std::min(usage.find('\'', i + 1), usage.size());
+      add(usage.substr(i + 1, end - i - 1));
+      i = std::min(end + 1, usage.size());
+      if (usage.compare(i, 3, ", '") == 0) {
+        i += 2;
+      } else if (usage.compare(i, 5, ", ...") == 0) {
+        add("...");
+      }
+    }
+  }
+  return listed;
+}
+
+TEST(CommandTree, EveryFlagDeclaresTheValuesItsUsageListsAsAllowed) {
+  const std::vector<std::pair<std::string, Listed>> kParsed = {
+      {"Allowed values: 'a', 'b' (default: 'a')", {{"a", "b"}}},
+      {"Allowed values: 'a', 'b', ...", {{"a", "b"}, true}},
+      {"allowed values: [a, b, c]", {{"a", "b", "c"}}},
+      {"Allowed values for x: 'a'. Allowed values for y: 'b', 'a'.", {{"a", "b"}}},
+      {"Allowed values: 'a', 'b", {{"a", "b"}}},
+      {"Allowed values: 10 to 100 (default: 10).", {}},
+      {"Any value", {}},
+  };
+  for (const auto& [usage, expected] : kParsed) {
+    EXPECT_EQ(AllowedInUsage(usage).values, expected.values) << usage;
+    EXPECT_EQ(AllowedInUsage(usage).open, expected.open) << usage;
+  }
+
+  std::size_t declared = 0;
+  for (const NamedLeaf& leaf : AllLeaves()) {
+    for (const LeafFlag& flag : leaf.record.flags) {
+      SCOPED_TRACE(leaf.path + " --" + flag.name);
+      const Listed listed = AllowedInUsage(flag.usage);
+      EXPECT_EQ(flag.allowed, listed.open ? std::vector<std::string>() : listed.values);
+      if (!flag.allowed.empty() && !flag.default_value.empty()) {
+        EXPECT_THAT(flag.allowed, ::testing::Contains(flag.default_value));
+      }
+      declared += flag.allowed.empty() ? 0 : 1;
+    }
+  }
+  EXPECT_GT(declared, 0U);
 }
 
 // What one command line does to a tree: its output, errors, status and the

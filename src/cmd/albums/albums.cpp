@@ -20,6 +20,7 @@ std::vector<LeafRecord> AlbumsLeaves() {
           .flags = {Path("platform", ":type",
                          "The chart platform (aka \"type\" in API). Allowed values: "
                          "'applemusic', 'itunes', 'amazon'")
+                        .Allowed({"applemusic", "itunes", "amazon"})
                         .Required()
                         .HelpIfEmpty(),
                     AlbumId(), StandardSince(), StandardUntil()},
@@ -42,11 +43,13 @@ std::vector<LeafRecord> AlbumsLeaves() {
                            Path("platform", ":platform",
                                 "Filter by streaming platform. Allowed values: 'spotify', "
                                 "'applemusic', 'deezer', 'amazon' (default: 'spotify')")
+                               .Allowed(SpotifyAppleDeezerAmazon())
                                .Required()
                                .HelpIfEmpty(),
                            Path("status", ":status",
                                 "Playlist status. Allowed values: 'current', 'past' "
                                 "(default: 'current')")
+                               .Allowed(CurrentOrPast())
                                .Default("current")
                                .Required()
                                .HelpIfEmpty(),

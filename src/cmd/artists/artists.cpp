@@ -17,7 +17,8 @@ LeafFlag AudienceDate() {
 LeafFlag AudienceGeoOnly() {
   return Query("geoOnly",
                "If true, returns an abridged set of properties in the response (reduces payload "
-               "and query time). Allowed values: 'true', 'false' (default: false)");
+               "and query time). Allowed values: 'true', 'false' (default: false)")
+      .Allowed(TrueFalse());
 }
 
 LeafFlag SortColumn() { return Query("sortColumn", "The column to sort by."); }
@@ -25,7 +26,8 @@ LeafFlag SortColumn() { return Query("sortColumn", "The column to sort by."); }
 LeafFlag SortOrderDesc() {
   return Query("sortOrderDesc",
                "True to sort results in descending order, false otherwise. Allowed values: "
-               "'true', 'false'.");
+               "'true', 'false'.")
+      .Allowed(TrueFalse());
 }
 
 std::vector<LeafRecord> ArtistsLeaves() {
@@ -69,14 +71,16 @@ std::vector<LeafRecord> ArtistsLeaves() {
                     StandardSince(), StandardUntil(), StandardLatest(),
                     Query("interpolated",
                           "If true, returns interpolated data (aka approximated data) for "
-                          "missing data. Allowed values: 'true', 'false' (default: 'false')"),
+                          "missing data. Allowed values: 'true', 'false' (default: 'false')")
+                        .Allowed(TrueFalse()),
                     // Only tells the service how to read the id; the path is the same
                     // either way.
                     Query("isDomainId",
                           "If true, the 'artist_id' will be treated as a platform/domain id "
                           "(e.g. Spotify artist id). If false, the 'artist_id' will be "
                           "treated as a Sonaris artist id. Allowed values: 'true', 'false' "
-                          "(default: 'false')"),
+                          "(default: 'false')")
+                        .Allowed(TrueFalse()),
                     Query("code2", "Filter by artist's country code in ISO Alpha-2 format."),
                     Query("city_id", "Filter by a Sonaris city id.")},
       },
@@ -91,6 +95,8 @@ std::vector<LeafRecord> ArtistsLeaves() {
                          "The platform a specific artist id is from. Allowed values: "
                          "'sonaris', 'spotify', 'itunes', 'deezer', 'amazon', 'youtube', "
                          "'tivo'")
+                        .Allowed(
+                            {"sonaris", "spotify", "itunes", "deezer", "amazon", "youtube", "tivo"})
                         .Required()
                         .HelpIfEmpty(),
                     Path("id", ":id",
@@ -185,7 +191,8 @@ std::vector<LeafRecord> ArtistsLeaves() {
                     Query("latest",
                           "If true, returns the latest data point available regardless of "
                           "date (and since/until parameters will be ignored). Allowed "
-                          "values: 'true', 'false'")},
+                          "values: 'true', 'false'")
+                        .Allowed(TrueFalse())},
       },
       {
           // The second example line names flags this command does not have; it is kept as
@@ -216,10 +223,12 @@ std::vector<LeafRecord> ArtistsLeaves() {
                 Path("platform", ":platform",
                      "Filter by streaming platform. Allowed values: 'spotify', "
                      "'applemusic', 'deezer', 'amazon'")
+                    .Allowed(SpotifyAppleDeezerAmazon())
                     .Required()
                     .HelpIfEmpty(),
                 // Has a default, so it is not marked required.
                 Path("status", ":status", "Playlist status. Allowed values: 'current', 'past'")
+                    .Allowed(CurrentOrPast())
                     .Default("current")
                     .HelpIfEmpty(),
                 StandardSince(), StandardUntil(), StandardLimit().Default("100"), StandardOffset(),
@@ -278,6 +287,7 @@ std::vector<LeafRecord> ArtistsLeaves() {
                     Query("platform",
                           "Filter by social platform (aka \"domain\" in API). Allowed values: "
                           "'instagram', 'youtube', 'tiktok'")
+                        .Allowed({"instagram", "youtube", "tiktok"})
                         .As("domain")
                         .Required(),
                     Query("audienceType",
@@ -325,6 +335,7 @@ std::vector<LeafRecord> ArtistsLeaves() {
                           "The type (aka \"artist_type\" in API) of artist. Omitting this "
                           "will return both types of artists. Allowed values: 'main', "
                           "'featured'.")
+                        .Allowed({"main", "featured"})
                         .As("artist_type"),
                     Query("limit", "Maximum number of results to be returned."), PagingOffset()},
       },

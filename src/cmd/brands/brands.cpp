@@ -24,7 +24,8 @@ std::vector<LeafRecord> BrandsLeaves() {
           .endpoint = endpoints::kBrandsListByInterest,
           .flags = {Query("sortColumn",
                           "Statistic to sort by. Allowed values: 'followers', 'likers' "
-                          "(default: 'followers')")},
+                          "(default: 'followers')")
+                        .Allowed({"followers", "likers"})},
       },
       {
           .use = "metadata [flags]",
@@ -36,7 +37,9 @@ std::vector<LeafRecord> BrandsLeaves() {
                     Query("sortColumn",
                           "Sort results by a specific property. Allowed values: 'followers', "
                           "'likers', 'follower_overlap', 'liker_overlap', "
-                          "'follower_affinity', 'liker_affinity' (default: 'followers')"),
+                          "'follower_affinity', 'liker_affinity' (default: 'followers')")
+                        .Allowed({"followers", "likers", "follower_overlap", "liker_overlap",
+                                  "follower_affinity", "liker_affinity"}),
                     Query("sortOrderDesc", "Sort results in descending order (default: 'true')"),
                     StandardLimit(), StandardOffset()},
       },

@@ -14,6 +14,14 @@ LeafFlag ChartLatest() { return StandardLatest().HelpUnlessAnyGiven(); }
 
 namespace {
 
+// Allowed values that several charts share.
+std::vector<std::string> TracksAlbumsVideos() { return {"tracks", "albums", "videos"}; }
+std::vector<std::string> ArtistChartTypes() {
+  return {"monthly_listeners", "popularity", "followers", "playlist_count", "playlist_reach"};
+}
+std::vector<std::string> DailyWeekly() { return {"daily", "weekly"}; }
+std::vector<std::string> DailyWeeklyMonthly() { return {"daily", "weekly", "monthly"}; }
+
 // The chart type that names the chart in the path.
 LeafFlag ChartType(std::string usage) {
   return Path("type", ":chart_type", std::move(usage)).Required();
@@ -66,11 +74,13 @@ std::vector<LeafRecord> ChartsLeaves() {
           .flags = {ChartType("The chart type (aka \"chart_type\" in API) to return. Allowed "
                               "values: 'monthly_listeners', 'popularity', 'followers', "
                               "'playlist_count', 'playlist_reach'.")
+                        .Allowed(ArtistChartTypes())
                         .HelpIfEmpty(),
                     BareChartDate(""), ChartSince(), StandardLimit(),
                     RequiredHelp(Query("duration",
                                        "The duration of the chart. Allowed values: 'daily', "
                                        "'weekly'")
+                                     .Allowed(DailyWeekly())
                                      .Default("daily")),
                     ChartCountry("country_code"), ChartLatest()},
       },
@@ -88,13 +98,16 @@ std::vector<LeafRecord> ChartsLeaves() {
           // path's chart type.
           .flags = {ChartType("The chart type (aka \"chart-type\" in API). Allowed values: "
                               "'tracks', 'albums'.")
+                        .Allowed({"tracks", "albums"})
                         .HelpIfEmpty(),
-                    RequiredHelp(Query("insight",
-                                       "The chart subtype/insight (aka \"type\" in API). Allowed "
-                                       "values for tracks charts: 'popular_track', 'new_track'. "
-                                       "Allowed values for albums charts: 'popular_album', "
-                                       "'new_album'.")
-                                     .As("type")),
+                    RequiredHelp(
+                        Query("insight",
+                              "The chart subtype/insight (aka \"type\" in API). Allowed "
+                              "values for tracks charts: 'popular_track', 'new_track'. "
+                              "Allowed values for albums charts: 'popular_album', "
+                              "'new_album'.")
+                            .Allowed({"popular_track", "new_track", "popular_album", "new_album"})
+                            .As("type")),
                     ChartDate(),
                     RequiredHelp(Query("genre",
                                        "The chart genre. Allowed values: 'All Genres', "
@@ -114,10 +127,12 @@ std::vector<LeafRecord> ChartsLeaves() {
           // As on Amazon Music, the subtype travels as "type".
           .flags = {ChartType("The chart type (aka \"chart-type\" in API). Allowed values: "
                               "'tracks', 'albums', 'videos'.")
+                        .Allowed(TracksAlbumsVideos())
                         .HelpIfEmpty(),
                     Query("insight",
                           "The chart subtype/insight (aka \"type\" in API), for track charts "
                           "only. Allowed values: 'top', 'daily'.")
+                        .Allowed({"top", "daily"})
                         .As("type"),
                     ChartDate(), RequiredHelp(ChartCountry("country_code").Default("US")),
                     Query("city_id", "Sonaris city id. Required for Apple Music City Charts."),
@@ -136,7 +151,8 @@ std::vector<LeafRecord> ChartsLeaves() {
               "  sn charts itunes --type=videos --country_code=US --date=2022-08-03",
           .endpoint = endpoints::kChartsItunes,
           .flags = {ChartType("The chart type (aka \"chart-type\" in API) to return. Allowed "
-                              "values: 'tracks', 'albums', 'videos'."),
+                              "values: 'tracks', 'albums', 'videos'.")
+                        .Allowed(TracksAlbumsVideos()),
                     RequiredCountry(), BareChartDate("."),
                     Query("genre",
                           "The chart genre (only used for track and album charts). Allowed "
@@ -151,7 +167,8 @@ std::vector<LeafRecord> ChartsLeaves() {
                      "  sn charts youtube --type=tracks --country_code=JP --date=2020-02-06",
           .endpoint = endpoints::kChartsYoutube,
           .flags = {ChartType("The chart type (aka \"chart_type\" in API) to return. Allowed "
-                              "values: 'tracks', 'artists', 'videos', 'trends'."),
+                              "values: 'tracks', 'artists', 'videos', 'trends'.")
+                        .Allowed({"tracks", "artists", "videos", "trends"}),
                     RequiredCountry(), BareChartDate("."), StandardOffset(),
                     ChartLatest().Default("true")},
       },
@@ -206,12 +223,15 @@ std::vector<LeafRecord> ChartsLeaves() {
           .flags = {RequiredHelp(Query("country_code",
                                        "Filter by country code in ISO Alpha-2 format. Allowed "
                                        "values: 'GLOBAL', 'US', 'CA', 'DE', 'GB', 'IE', 'FR', "
-                                       "'NL', 'AU', 'NZ'")),
+                                       "'NL', 'AU', 'NZ'")
+                                     .Allowed({"GLOBAL", "US", "CA", "DE", "GB", "IE", "FR", "NL",
+                                               "AU", "NZ"})),
                     ChartDate(),
                     // "kind" is the service's name for the chart type.
                     RequiredHelp(Query("type",
                                        "The chart type (aka \"kind\" in API) to return. Allowed "
                                        "values: 'top', 'trending'.")
+                                     .Allowed({"top", "trending"})
                                      .As("kind")),
                     Query("genre",
                           "The chart genre. Allowed values: 'all-music', 'rock', 'house', 'pop', "
@@ -219,7 +239,8 @@ std::vector<LeafRecord> ChartsLeaves() {
                     PagingOffset(),
                     Query("raw",
                           "If true, returns a faster response without peak_rank and peak_date. "
-                          "Allowed values: 'true', 'false' (default: true)."),
+                          "Allowed values: 'true', 'false' (default: true).")
+                        .Allowed(TrueFalse()),
                     ChartLatest()},
       },
       {
@@ -237,10 +258,12 @@ std::vector<LeafRecord> ChartsLeaves() {
                     ChartDate(),
                     RequiredHelp(Query("type",
                                        "The chart type to return. Allowed values: 'regional', "
-                                       "'viral'.")),
+                                       "'viral'.")
+                                     .Allowed({"regional", "viral"})),
                     RequiredHelp(Query("interval",
                                        "The time interval/period for the chart. Allowed values: "
-                                       "'daily', 'weekly'.")),
+                                       "'daily', 'weekly'.")
+                                     .Allowed(DailyWeekly())),
                     PagingOffset(), ChartLatest()},
       },
       ChartsTikTok(),
@@ -273,10 +296,12 @@ std::vector<LeafRecord> ChartsLeaves() {
                     RequiredHelp(Query("type",
                                        "The chart type to return. Allowed values: "
                                        "'monthly_listeners', 'popularity', 'followers', "
-                                       "'playlist_count', 'playlist_reach'.")),
+                                       "'playlist_count', 'playlist_reach'.")
+                                     .Allowed(ArtistChartTypes())),
                     RequiredHelp(Query("interval",
                                        "The time interval/period for the chart. Allowed values: "
-                                       "'daily', 'weekly', 'monthly'.")),
+                                       "'daily', 'weekly', 'monthly'.")
+                                     .Allowed(DailyWeeklyMonthly())),
                     PagingOffset(), ChartLatest()},
       },
       {
@@ -312,10 +337,12 @@ std::vector<LeafRecord> ChartsLeaves() {
                     Query("duration",
                           "The duration of the chart. Allowed values: 'daily', 'weekly', "
                           "'monthly'")
+                        .Allowed(DailyWeeklyMonthly())
                         .Required(),
                     Query("type",
                           "The chart type to return. Allowed values: 'followers', "
                           "'viewer_hours'.")
+                        .Allowed({"followers", "viewer_hours"})
                         .Required(),
                     ChartSince(), ChartLatest().Default("true"), Limit200()},
       },

@@ -36,17 +36,20 @@ LeafRecord ChartsTikTok() {
                 Query("type",
                       "The chart type to return (aka \"chart-type\" in API). Allowed values: "
                       "'tracks', 'videos', 'users'.")
+                    .Allowed({"tracks", "videos", "users"})
                     .Required()
                     .HelpIfEmpty(),
                 Unsent("user_chart_type",
                        "the service would expect it as \"type\", which the chart type already "
                        "fills on this endpoint",
                        "The user chart type (aka \"type\" in API) to return. Allowed values: "
-                       "'likes', 'followers'."),
+                       "'likes', 'followers'.")
+                    .Allowed({"likes", "followers"}),
                 // Not required, yet an empty interval shows help like the chart type.
                 Query("interval",
                       "The time interval/period for the chart. Allowed values: 'all_time', "
                       "'daily', 'weekly' (default: all_time).")
+                    .Allowed({"all_time", "daily", "weekly"})
                     .HelpIfEmpty(),
                 PagingOffset(), ChartLatest()},
       .hook = PlanChartsTikTok,

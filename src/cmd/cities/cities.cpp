@@ -1,15 +1,23 @@
 #include "cmd/cities/cities.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace sn {
 namespace {
 
 LeafFlag CityId() { return Path("id", ":id", "Sonaris city id").Required().HelpIfEmpty(); }
 
-// The service wants the platform in the path and in the query alike.
-LeafFlag Platform(std::string_view allowed) {
-  return Path("platform", ":source",
-              "Filter by streaming platform (aka \"source\" in API). Allowed values: " +
-                  std::string(allowed))
+// The service wants the platform in the path and in the query alike. The
+// usage lists the allowed values as 'a', 'b', ...
+LeafFlag Platform(std::vector<std::string> allowed) {
+  std::string usage = "Filter by streaming platform (aka \"source\" in API). Allowed values: ";
+  for (std::size_t i = 0; i < allowed.size(); ++i) {
+    usage += (i ? ", '" : "'") + allowed[i] + "'";
+  }
+  return Path("platform", ":source", std::move(usage))
+      .Allowed(std::move(allowed))
       .AlsoQuery("platform")
       .Required()
       .HelpIfEmpty();
@@ -36,7 +44,7 @@ std::vector<LeafRecord> CitiesLeaves() {
           .long_help = DocSentence("#api-City-GetTopArtists"),
           .example = "  sn cities top-artists --id=7060 --platform=spotify",
           .endpoint = endpoints::kCitiesTopArtists,
-          .flags = {CityId(), Platform("'spotify', 'youtube', 'shazam', 'radio', 'instagram'")},
+          .flags = {CityId(), Platform({"spotify", "youtube", "shazam", "radio", "instagram"})},
       },
       {
           .use = "top-tracks [flags]",
@@ -44,7 +52,7 @@ std::vector<LeafRecord> CitiesLeaves() {
           .long_help = DocSentence("#api-City-GetTopTracks"),
           .example = "  sn cities top-tracks --id=7060 --platform=youtube",
           .endpoint = endpoints::kCitiesTopTracks,
-          .flags = {CityId(), Platform("'youtube', 'radio', 'shazam'")},
+          .flags = {CityId(), Platform({"youtube", "radio", "shazam"})},
       },
   };
 }

@@ -10,6 +10,7 @@ LeafFlag CuratorId() { return Path("id", ":id", "Sonaris curator id").Required()
 LeafFlag CuratorPlatform() {
   return Path("platform", ":platform",
               "Streaming platform. Allowed values: 'spotify', 'applemusic', 'deezer'")
+      .Allowed(SpotifyAppleDeezer())
       .Required()
       .HelpIfEmpty();
 }
@@ -38,11 +39,14 @@ std::vector<LeafRecord> CuratorsLeaves() {
                     Path("platform", ":platform",
                          "Streaming platform. Note 'applemusic' and 'itunes' return the same "
                          "data. Allowed values: 'spotify', 'applemusic', 'itunes', 'deezer'")
+                        .Allowed({"spotify", "applemusic", "itunes", "deezer"})
                         .Required()
                         .HelpIfEmpty(),
                     Path("source", ":source",
                          "Filter by data source for fans. Allowed values: 'spotify', "
                          "'facebook', 'twitter', 'youtube_channel', 'instagram', 'tiktok")
+                        .Allowed({"spotify", "facebook", "twitter", "youtube_channel", "instagram",
+                                  "tiktok"})
                         .Required()
                         .HelpIfEmpty(),
                     Query("field",
@@ -51,7 +55,8 @@ std::vector<LeafRecord> CuratorsLeaves() {
                     StandardSince(), StandardUntil(), StandardLatest(),
                     Query("interpolated",
                           "If true, returns interpolated data (aka approximated data) for "
-                          "missing data. Allowed values: 'true', 'false' (default: 'false')")},
+                          "missing data. Allowed values: 'true', 'false' (default: 'false')")
+                        .Allowed(TrueFalse())},
       },
       {
           .use = "urls [flags]",
@@ -72,30 +77,37 @@ std::vector<LeafRecord> CuratorsLeaves() {
           .flags = {Path("platform", ":platform",
                          "Filter by streaming platform. Allowed values: 'spotify', "
                          "'applemusic', 'deezer', 'itunes', 'youtube', 'amazon'")
+                        .Allowed({"spotify", "applemusic", "deezer", "itunes", "youtube", "amazon"})
                         .Required(),
                     StandardLimit(), StandardOffset(), CuratorSortColumn(), CuratorSortOrderDesc(),
                     Query("indie",
                           "If true, returns curators that are not major label, official "
                           "editorial, brand, and popular indie curators. Allowed values: "
-                          "'true', 'false'"),
+                          "'true', 'false'")
+                        .Allowed(TrueFalse()),
                     Query("editorial",
                           "If true, returns only official platform curators. Applies only to "
                           "Spotify, Apple Music, Amazon, and YouTube. Allowed values: 'true', "
-                          "'false'"),
+                          "'false'")
+                        .Allowed(TrueFalse()),
                     Query("majorLabel",
                           "If true, returns only major label curators. Applies only to "
-                          "Spotify and YouTube. Allowed values: 'true', 'false'"),
+                          "Spotify and YouTube. Allowed values: 'true', 'false'")
+                        .Allowed(TrueFalse()),
                     Query("popularIndie",
                           "If true, returns only curators that are not official editorial, "
                           "brand, and major label curators. Applies only to Spotify and "
-                          "YouTube. Allowed values: 'true', 'false'"),
+                          "YouTube. Allowed values: 'true', 'false'")
+                        .Allowed(TrueFalse()),
                     Query("audiobook",
                           "If true, returns only audiobook curators. Applies only to Spotify "
-                          "and YouTube. Allowed values: 'true', 'false'"),
+                          "and YouTube. Allowed values: 'true', 'false'")
+                        .Allowed(TrueFalse()),
                     Query("withSocialUrls",
                           "If true, returns only curators with linked social URLs. Applies "
                           "only to Spotify. The actual social URLs are not included in the "
-                          "response. Allowed values: 'true', 'false' (default: 'false')"),
+                          "response. Allowed values: 'true', 'false' (default: 'false')")
+                        .Allowed(TrueFalse()),
                     Query("code2",
                           "Filter by curator's country code in ISO Alpha-2 format. Applies "
                           "only to Apple Music and YouTube.")},
@@ -117,6 +129,7 @@ std::vector<LeafRecord> CuratorsLeaves() {
                     Path("platform", ":platform",
                          "Filter by streaming platform. Allowed values: 'spotify', "
                          "'applemusic', 'deezer'")
+                        .Allowed(SpotifyAppleDeezer())
                         .Required()
                         .HelpIfEmpty(),
                     StandardLimit(), StandardOffset(), CuratorSortColumn(), CuratorSortOrderDesc()},

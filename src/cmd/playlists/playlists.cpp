@@ -37,13 +37,16 @@ LeafFlag Storefront() {
 std::vector<LeafFlag> ProgressFlags() {
   return {
       RequiredPath("platform",
-                   "Streaming platform. Allowed values: 'spotify', 'applemusic', 'deezer'."),
+                   "Streaming platform. Allowed values: 'spotify', 'applemusic', 'deezer'.")
+          .Allowed(SpotifyAppleDeezer()),
       AssetId(),
       Query("sortColumn",
-            "The column to sort by. Allowed values: 'overlap', 'followers' (default: 'overlap')"),
+            "The column to sort by. Allowed values: 'overlap', 'followers' (default: 'overlap')")
+          .Allowed({"overlap", "followers"}),
       Query("sortOrderDesc",
             "True to sort results in descending order, false otherwise. Allowed values: 'true', "
-            "'false' (default: 'true')"),
+            "'false' (default: 'true')")
+          .Allowed(TrueFalse()),
       StandardLimit(),
       PagingOffset(),
   };
@@ -59,7 +62,8 @@ std::vector<LeafRecord> PlaylistsLeaves() {
           .endpoint = endpoints::kPlaylistsEvolution,
           .flags = {RequiredPath("type",
                                  "The content asset type for a specific asset id. Allowed "
-                                 "values: 'artist', 'track', 'album'"),
+                                 "values: 'artist', 'track', 'album'")
+                        .Allowed(AssetTypes()),
                     AssetId(), StandardSince(), StandardUntil()},
       },
       {
@@ -84,7 +88,9 @@ std::vector<LeafRecord> PlaylistsLeaves() {
           .flags = {RequiredPath("platform",
                                  "Streaming platform. Allowed values: 'spotify', "
                                  "'applemusic', 'itunes', 'deezer', 'amazon', 'youtube', "
-                                 "'boomplay'."),
+                                 "'boomplay'.")
+                        .Allowed({"spotify", "applemusic", "itunes", "deezer", "amazon", "youtube",
+                                  "boomplay"}),
                     PlaylistOrDomainId(), Storefront()},
       },
       {
@@ -96,7 +102,8 @@ std::vector<LeafRecord> PlaylistsLeaves() {
           .flags = {RequiredPath("id", "Sonaris playlist id"),
                     RequiredPath("platform",
                                  "Streaming platform. Allowed values: 'spotify', "
-                                 "'applemusic', 'deezer', 'amazon', 'youtube'")},
+                                 "'applemusic', 'deezer', 'amazon', 'youtube'")
+                        .Allowed(SpotifyAppleDeezerAmazonYoutube())},
       },
       {
           .use = "progression [flags]",
@@ -117,14 +124,16 @@ std::vector<LeafRecord> PlaylistsLeaves() {
           .flags = {RequiredPath("id", "Sonaris playlist id"),
                     RequiredPath("platform",
                                  "Streaming platform. Allowed values: 'spotify', "
-                                 "'applemusic', 'deezer'"),
+                                 "'applemusic', 'deezer'")
+                        .Allowed(SpotifyAppleDeezer()),
                     Query("storefront",
                           "Apple Music Storefront (required when platform=applemusic). "
                           "Allowed values: 'US', 'CA', ..."),
                     Query("indie",
                           "Filter by whether the playlist was curated by major labels or not "
                           "(only applies when platform=spotify). Allowed values: 'true', "
-                          "'false'"),
+                          "'false'")
+                        .Allowed(TrueFalse()),
                     StandardLimit(), StandardOffset()},
       },
       {
@@ -135,7 +144,8 @@ std::vector<LeafRecord> PlaylistsLeaves() {
           .endpoint = endpoints::kPlaylistsSnapshot,
           .flags = {RequiredPath("platform",
                                  "Streaming platform. Allowed values: 'spotify', "
-                                 "'applemusic', 'deezer', 'amazon'."),
+                                 "'applemusic', 'deezer', 'amazon'.")
+                        .Allowed(SpotifyAppleDeezerAmazon()),
                     PlaylistOrDomainId(),
                     // Required, yet it may be given empty.
                     Query("date", "The date of the playlist snapshot.").Required(), Storefront()},
@@ -149,7 +159,8 @@ std::vector<LeafRecord> PlaylistsLeaves() {
           .endpoint = endpoints::kPlaylistsStats,
           .flags = {RequiredPath("platform",
                                  "Streaming platform. Allowed values: 'spotify', 'deezer', "
-                                 "'youtube'."),
+                                 "'youtube'.")
+                        .Allowed({"spotify", "deezer", "youtube"}),
                     PlaylistOrDomainId(), StandardSince(), StandardUntil()},
       },
       {
@@ -161,16 +172,19 @@ std::vector<LeafRecord> PlaylistsLeaves() {
           .endpoint = endpoints::kPlaylistsTracks,
           .flags = {RequiredPath("platform",
                                  "Streaming platform. Allowed values: 'spotify', "
-                                 "'applemusic', 'deezer'."),
+                                 "'applemusic', 'deezer'.")
+                        .Allowed(SpotifyAppleDeezer()),
                     AssetId(),
                     Path("status", ":span",
                          "Playlist timespan status (aka \"span\" in API). Allowed values: "
                          "'current', 'past' (default: 'current')")
+                        .Allowed(CurrentOrPast())
                         .Default("current"),
                     Storefront(),
                     Query("withDetails",
                           "If true, returns additional details for artists, album, and audio "
-                          "features. Allowed values: 'true', 'false' (default: 'true')"),
+                          "features. Allowed values: 'true', 'false' (default: 'true')")
+                        .Allowed(TrueFalse()),
                     StandardSince(), StandardUntil(), StandardLimit(), PagingOffset()},
       },
       PlaylistsList(),

@@ -30,12 +30,14 @@ LeafRecord PlaylistsList() {
               Path("platform", ":platform",
                    "Filter by streaming platform. Allowed values: 'spotify', 'itunes', 'deezer', "
                    "'amazon', 'youtube' (default: 'spotify')")
+                  .Allowed({"spotify", "itunes", "deezer", "amazon", "youtube"})
                   .Default("spotify")
                   .HelpIfEmpty(),
               Query("sortColumn", "Sort results by a specific metric (varies by platform)"),
               Query("sortOrderDesc",
                     "Sort results in descending order. Allowed values: 'true', 'false' (default: "
-                    "'true')"),
+                    "'true')")
+                  .Allowed(TrueFalse()),
               Query("code2", "Filter by artist's country code in ISO Alpha-2 format"),
               StandardLimit(),
               StandardOffset().UsageSuffix("\n\n"),

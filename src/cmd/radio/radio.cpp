@@ -11,6 +11,7 @@ std::vector<LeafFlag> Asset() {
       Path("type", ":type",
            "The content asset type for a specific asset id. Allowed values: 'artist', "
            "'track', 'album'")
+          .Allowed(AssetTypes())
           .Required()
           .HelpIfEmpty(),
       Path("id", ":id", "Sonaris id for the specific asset (e.g. artist_id, track_id, album_id).")
@@ -38,6 +39,7 @@ std::vector<LeafRecord> RadioLeaves() {
                           {Path("entity", ":entity",
                                 "The entity to retrieve results for. Allowed values: "
                                 "'country', 'city', 'station', 'track'")
+                               .Allowed({"country", "city", "station", "track"})
                                .Required()
                                .HelpIfEmpty(),
                            Since(),
@@ -51,7 +53,8 @@ std::vector<LeafRecord> RadioLeaves() {
                                  "The format to return date values. Allowed values: 'ISO', "
                                  "'UNIX' (default: 'ISO'). When ISO, dates are formatted as "
                                  "'YYYY-MM-DD'. When UNIX, dates are formatted as UTC-based "
-                                 "Unix time (aka epoch).")}}),
+                                 "Unix time (aka epoch).")
+                               .Allowed({"ISO", "UNIX"})}}),
       },
       {
           .use = "markets [flags]",

@@ -5,7 +5,8 @@
 
 namespace sn {
 
-// Prints the candidates for the last of the words given, one a line.
+// Prints the candidates for the last of the words given, one a line:
+// "candidate" or "candidate<TAB>description".
 cli::Outcome RunShellCompletion(const cli::Invocation& inv);
 
 }  // namespace sn

@@ -28,7 +28,9 @@ LeafRecord SearchCommand() {
       .flags = {StandardLimit(), StandardOffset(),
                 Query("type",
                       "Type of search, default 'all', allowed values: [all, artists, tracks, "
-                      "playlists, curators, albums, stations, cities, songwriters]")},
+                      "playlists, curators, albums, stations, cities, songwriters]")
+                    .Allowed({"all", "artists", "tracks", "playlists", "curators", "albums",
+                              "stations", "cities", "songwriters"})},
       .hook = PlanSearch,
   };
 }

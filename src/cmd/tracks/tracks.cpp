@@ -47,12 +47,14 @@ std::vector<LeafFlag> TrackListFlags() {
             "Sort results by a specific metric (see API documentation for full list)"),
       Query("sortOrderDesc",
             "If true, sort results in descending order. Allowed values: 'true', 'false' (default: "
-            "'true')\n\n"),
+            "'true')\n\n")
+          .Allowed(TrueFalse()),
       StandardLimit(),
       StandardOffset(),
       Query("range_period",
             "Filter by a specific stat's range period. Allowed values: 'latest', 'monthly_diff', "
-            "'weekly_diff'"),
+            "'weekly_diff'")
+          .Allowed({"latest", "monthly_diff", "weekly_diff"}),
       Query("max_score", "Filter by maximum Sonaris track score"),
       Query("min_score", "Filter by minimum Sonaris track score"),
       Query("max_release_date", "Filter by maximum release date in ISO date format YYYY-MM-DD"),
@@ -93,6 +95,9 @@ std::vector<LeafRecord> TracksLeaves() {
                          "'sonaris', 'isrc', 'amazon', 'beatport', 'deezer', 'genius', "
                          "'itunes', 'shazam', 'spotify', 'soundcloud', 'tiktok', 'qq', "
                          "'youtube', 'tivo'")
+                        .Allowed({"sonaris", "isrc", "amazon", "beatport", "deezer", "genius",
+                                  "itunes", "shazam", "spotify", "soundcloud", "tiktok", "qq",
+                                  "youtube", "tivo"})
                         .Required()
                         .HelpIfEmpty(),
                     Path("id", ":id",
@@ -135,6 +140,7 @@ std::vector<LeafRecord> TracksLeaves() {
                     Path("platform", ":platform",
                          "Streaming platform. Allowed values: 'spotify', 'applemusic', "
                          "'deezer', 'amazon', 'youtube'")
+                        .Allowed(SpotifyAppleDeezerAmazonYoutube())
                         .Required(),
                     Query("date", "Snapshot date in ISO date format YYYY-MM-DD").Required(),
                     StandardLimit(), StandardOffset()},
@@ -154,8 +160,10 @@ std::vector<LeafRecord> TracksLeaves() {
                 Path("platform", ":platform",
                      "Filter by streaming platform. Allowed values: 'spotify', "
                      "'applemusic', 'deezer', 'amazon' (default: 'spotify')")
+                    .Allowed(SpotifyAppleDeezerAmazon())
                     .Default("spotify"),
                 Path("status", ":status", "Playlist status. Allowed values: 'current', 'past'")
+                    .Allowed(CurrentOrPast())
                     .Default("current"),
                 StandardSince(), StandardUntil(), StandardLimit().Default("10"),
                 StandardOffset().UsageSuffix("\n\n")},
@@ -179,26 +187,32 @@ std::vector<LeafRecord> TracksLeaves() {
                     Path("platform", ":platform",
                          "Platform/service of the data. Allowed values: 'sonaris', 'spotify', "
                          "'youtube', 'shazam', 'tiktok', 'genius', 'soundcloud'")
+                        .Allowed({"sonaris", "spotify", "youtube", "shazam", "tiktok", "genius",
+                                  "soundcloud"})
                         .Required()
                         .HelpIfEmpty(),
                     Path("mode", ":mode",
                          "Defines the mode of the data when more than one option is "
                          "available. Allowed values: 'highest-playcounts', 'most-history'")
+                        .Allowed({"highest-playcounts", "most-history"})
                         .Required()
                         .HelpIfEmpty(),
                     Query("type",
                           "Type of statistic to return (applies only when platform=spotify or "
                           "platform=sonaris). Allowed values when platform=spotify: "
                           "'popularity', 'streams'. Allowed values when platform=sonaris: "
-                          "'score', 'rank'."),
+                          "'score', 'rank'.")
+                        .Allowed({"popularity", "streams", "score", "rank"}),
                     StandardSince(), StandardUntil(), StandardLatest(),
                     Query("interpolated",
                           "If true, returns interpolated data (aka approximated data) for "
-                          "missing data. Allowed values: 'true', 'false' (default: 'false')"),
+                          "missing data. Allowed values: 'true', 'false' (default: 'false')")
+                        .Allowed(TrueFalse()),
                     Query("isDomainId",
                           "If true, the 'id' will be treated as a platform/domain id (e.g. "
                           "Spotify track id). If false, the 'id' will be treated as a Sonaris "
-                          "track id. Allowed values: 'true', 'false' (default: 'false')")},
+                          "track id. Allowed values: 'true', 'false' (default: 'false')")
+                        .Allowed(TrueFalse())},
       },
       {
           .use = "list",

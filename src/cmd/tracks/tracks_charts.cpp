@@ -1,8 +1,8 @@
 #include <chrono>
 
 #include "cmd/flag_sets.h"
-#include "cmd/tracks/tracks.h"
 #include "cmd/tracks/dates.h"
+#include "cmd/tracks/tracks.h"
 
 namespace sn {
 namespace {
