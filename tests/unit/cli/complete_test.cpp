@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/complete.h"
-#include "cli_test_tree.h"
+#include "unit/cli/test_tree.h"
 
 namespace cli::testing {
 namespace {

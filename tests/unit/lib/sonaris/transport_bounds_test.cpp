@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "../e2e/fault_server.h"
+#include "e2e/fault_server.h"
 #include "lib/sonaris/http.h"
 
 namespace sn {

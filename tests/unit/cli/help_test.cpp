@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "cli/help.h"
-#include "cli_test_tree.h"
+#include "unit/cli/test_tree.h"
 
 namespace cli::testing {
 namespace {

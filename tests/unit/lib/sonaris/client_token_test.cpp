@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "client_fake_transport.h"
 #include "lib/sonaris/token.h"
+#include "unit/lib/sonaris/fake_transport.h"
 
 namespace sn {
 namespace {

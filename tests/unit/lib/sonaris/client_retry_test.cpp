@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <streambuf>
 
-#include "client_fake_transport.h"
+#include "unit/lib/sonaris/fake_transport.h"
 
 namespace sn {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli_test_tree.h"
+#include "unit/cli/test_tree.h"
 
 #include <algorithm>
 #include <sstream>

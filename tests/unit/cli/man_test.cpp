@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/man.h"
-#include "cli_test_tree.h"
+#include "unit/cli/test_tree.h"
 
 namespace cli::testing {
 namespace {

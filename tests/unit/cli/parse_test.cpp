@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/help.h"
-#include "cli_test_tree.h"
+#include "unit/cli/test_tree.h"
 
 namespace cli::testing {
 namespace {
