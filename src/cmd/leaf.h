@@ -46,7 +46,6 @@ struct LeafFlag {
   std::vector<std::string> allowed;
   bool required = false;
   HelpRule help = HelpRule::kNone;
-  std::vector<std::string> allowed;  // empty: any value
 
   // Modifiers, so that a flag reads as one line: Query("limit", ...).Default("10").
   // Each takes the flag it changes, so a chain copies nothing.
