@@ -1,5 +1,6 @@
 // Settings from the environment, for unattended runs: SONARIS_REFRESH_TOKEN,
 // SONARIS_API_HOST and SONARIS_CONFIG, and `sn --version`, which needs none.
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
