@@ -2,7 +2,7 @@
 # Measures sn against its goals on answers served by sn-sandbox and prints, for each goal,
 # the ratio measured, the target and whether it was met. Run by hand; the tests never run it:
 #
-#   ./bench/run.sh [build-dir]         (default build-dir: build; sn and sn-sandbox are built first)
+#   ./bench/run.sh [build-dir]         (default build-dir: build-bench; sn and sn-sandbox are built first)
 #   SN_BENCH_RUNS=20 ./bench/run.sh    (timed runs per command, default and least 10; medians reported)
 #   SN_BIN=... SANDBOX_BIN=... ./bench/run.sh   (measure these binaries as they are, building nothing)
 #
@@ -12,7 +12,9 @@
 #   sudo apt-get install hyperfine time curl jq valgrind g++ gojq httpie
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+# A folder of its own: the tests' build/ has other settings, and sharing it would rebuild
+# everything each time the other ran.
+build=${1:-build-bench}
 runs=${SN_BENCH_RUNS:-10}
 [ "$runs" -lt 10 ] && runs=10
 large_bytes=13000000
