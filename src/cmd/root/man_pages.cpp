@@ -49,8 +49,8 @@ std::vector<cli::ManSection> RootSections() {
                 "token, and rewrites in place of the old file when a token changes. Its keys: "
                 "api_host (the API origin, default https://api.sonaris.io), refresh_token, "
                 "access_token (cached and renewed by sn), retries_max (retries after a failed "
-                "request, default 3), retries_delay_ms (the wait before each retry, default "
-                "500) and the optional timeout_ms (a bound on each whole attempt; 0, the "
+                "request, default 3), retries_delay_ms (the wait after each retried request, "
+                "default 500) and the optional timeout_ms (a bound on each whole attempt; 0, the "
                 "default, sets none beyond the connect bound of 30 seconds and the stall bound "
                 "of 60). Other keys are kept. A file that is not a YAML mapping stops sn and is "
                 "never overwritten."},
@@ -63,7 +63,8 @@ std::vector<cli::ManSection> RootSections() {
                 "The command line is wrong; the service still answered with a status other "
                 "than 200 after the retries (its answer is printed first); or a request, the "
                 "configuration or the answer could not be handled. The reason goes to standard "
-                "error."},
+                "error, except in debug mode for a missing refresh token, which is said on "
+                "standard output."},
            }},
       {.title = "EXAMPLES",
        .items =
@@ -71,7 +72,7 @@ std::vector<cli::ManSection> RootSections() {
                {"sn albums metadata --id=3911589", "Looks up one album."},
                {"sn search \"tomas velde\" --type=artists", "Searches the artists by name."},
                {"sn charts spotify-tracks --country_code=US --type=regional --interval=daily "
-                "--latest=true | jq '.[0]'",
+                "--latest=true | jq '.obj[0]'",
                 "Shows the first entry of the latest chart; output that is not a terminal is "
                 "plain JSON."},
                {"SONARIS_REFRESH_TOKEN=$TOKEN sn tracks metadata --id=1",
