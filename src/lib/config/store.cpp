@@ -136,9 +136,7 @@ Result<std::string> ConfigStore::Render(const FileSettings& file, std::string_vi
   return std::string(out.c_str()) + "\n";
 }
 
-Status ConfigStore::Write() {
-  // Checked before the lock is taken, so that nothing is opened or created
-  // where it must not be, and again on the file locked.
+Result<ConfigTarget> ConfigStore::TrustedTarget() const {
   Result<ConfigTarget> where = FindConfigTarget(path_);
   if (!where) return Error{path_.string() + ": " + where.error().message};
   if (struct stat info{}; where->exists && ::lstat(where->target.c_str(), &info) == 0) {
@@ -146,6 +144,14 @@ Status ConfigStore::Write() {
       return Error{path_.string() + ": " + trusted.error().message};
     }
   }
+  return where;
+}
+
+Status ConfigStore::Write() {
+  // Checked before the lock is taken, so that nothing is opened or created
+  // where it must not be, and again on the file locked.
+  Result<ConfigTarget> where = TrustedTarget();
+  if (!where) return where.error();
   if (held_) {
     Status written = WriteLocked(*held_, *where);
     written_while_held_ = written_while_held_ || written.ok();
@@ -189,13 +195,8 @@ Status ConfigStore::SetAndSave(const std::string& key, const std::string& value)
 
 Status ConfigStore::Lock() {
   // The same checks as before a write: the lock opens, and may create, the file.
-  Result<ConfigTarget> where = FindConfigTarget(path_);
-  if (!where) return Error{path_.string() + ": " + where.error().message};
-  if (struct stat info{}; where->exists && ::lstat(where->target.c_str(), &info) == 0) {
-    if (Status trusted = CheckConfigFile(info, path_, *where); !trusted) {
-      return Error{path_.string() + ": " + trusted.error().message};
-    }
-  }
+  Result<ConfigTarget> where = TrustedTarget();
+  if (!where) return where.error();
   Result<LockedFile> lock = LockedFile::Acquire(where->target);
   if (!lock) return lock.error();
   held_.emplace(std::move(lock).value());

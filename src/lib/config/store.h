@@ -78,6 +78,8 @@ class ConfigStore {
   // The new text of a file that holds text, parsed as file.
   [[nodiscard]] Result<std::string> Render(const FileSettings& file, std::string_view text) const;
   [[nodiscard]] Status WriteLocked(LockedFile& lock, const ConfigTarget& where);
+  // Where a write or the lock goes, once the file there has passed the checks.
+  [[nodiscard]] Result<ConfigTarget> TrustedTarget() const;
 
   std::filesystem::path path_;
   Values defaults_;
