@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "cmd/root/prompt.h"
 #include "lib/text/terminal.h"
@@ -103,7 +104,9 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
   settings.RetriesMax = store.GetInt("retries_max");
   settings.RetriesDelayMs = store.GetInt("retries_delay_ms");
   settings.TimeoutMs = store.GetInt("timeout_ms");  // optional: absent from a file created here
-  for (const char* key : {"retries_max", "retries_delay_ms"}) {
+  for (const char* key : {"retries_max", "retries_delay_ms", "timeout_ms"}) {
+    // timeout_ms may well be absent, which is no mistake.
+    if (store.GetString(key).empty() && std::string_view(key) == "timeout_ms") continue;
     if (const std::optional<std::string> warning = store.IntWarning(key)) {
       log(TerminalSafe(*warning));
     }
