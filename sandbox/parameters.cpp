@@ -171,12 +171,12 @@ ParameterTable ParameterTable::FromCommands() {
 std::optional<Refusal> ParameterTable::Check(const ApiRequest& request) const {
   const std::vector<Parameter>& parameters = Of(request.key);
   for (bool path : {true, false}) {
-    for (const auto& [name, value] : path ? request.params : request.query) {
+    for (const auto& given : path ? request.params : request.query) {
       auto parameter = std::find_if(parameters.begin(), parameters.end(), [&](const Parameter& p) {
-        return p.name == name && p.in_path == path;
+        return p.name == given.first && p.in_path == path;
       });
       if (parameter == parameters.end() || Waived(request, *parameter)) continue;
-      if (std::string fault = Fault(*parameter, value); !fault.empty())
+      if (std::string fault = Fault(*parameter, given.second); !fault.empty())
         return Refusal{parameter->name, std::move(fault)};
     }
   }
