@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "cmd/root/prompt.h"
 #include "lib/text/terminal.h"
@@ -105,8 +104,6 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
   settings.RetriesDelayMs = store.GetInt("retries_delay_ms");
   settings.TimeoutMs = store.GetInt("timeout_ms");  // optional: absent from a file created here
   for (const char* key : {"retries_max", "retries_delay_ms", "timeout_ms"}) {
-    // timeout_ms may well be absent, which is no mistake.
-    if (store.GetString(key).empty() && std::string_view(key) == "timeout_ms") continue;
     if (const std::optional<std::string> warning = store.IntWarning(key)) {
       log(TerminalSafe(*warning));
     }

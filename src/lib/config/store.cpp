@@ -64,9 +64,14 @@ long long ConfigStore::GetInt(const std::string& key) const {
   return WholeNumber(GetString(key)).value_or(0);
 }
 
+bool ConfigStore::Holds(const std::string& key) const {
+  return overrides_.count(key) != 0 || file_.FindValue(key) != nullptr || defaults_.count(key) != 0;
+}
+
 std::optional<std::string> ConfigStore::IntWarning(const std::string& key) const {
   const std::string text = GetString(key);
-  if (WholeNumber(text)) return std::nullopt;
+  // A key that no layer holds, such as an optional one left out, is no mistake.
+  if (WholeNumber(text) || (text.empty() && !Holds(key))) return std::nullopt;
   return "Warning: " + key + " in config file " + path_.string() + " is \"" + text +
          "\", not a whole number; it counts as 0";
 }

@@ -42,7 +42,7 @@ class ConfigStore {
   // A value that is not a whole number reads as 0.
   long long GetInt(const std::string& key) const;
   // One line naming key and its value when GetInt reads that value as 0
-  // although it is no whole number.
+  // although it is no whole number; none for a key that no layer holds.
   std::optional<std::string> IntWarning(const std::string& key) const;
   // Lines about the file that the last Read found usable but worth a word:
   // one that group or others can read.
@@ -75,6 +75,8 @@ class ConfigStore {
   std::string StoredString(const std::string& key) const;
 
  private:
+  // Whether a value of key was set, read from the file or given as a default.
+  bool Holds(const std::string& key) const;
   // The new text of a file that holds text, parsed as file.
   [[nodiscard]] Result<std::string> Render(const FileSettings& file, std::string_view text) const;
   [[nodiscard]] Status WriteLocked(LockedFile& lock, const ConfigTarget& where);
