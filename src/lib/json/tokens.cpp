@@ -113,12 +113,14 @@ class Checker {
   // Marks verbatim tokens with mark in their entries of index, unless mark
   // is 0.
   Checker(const JsonTokens& tokens, std::uint32_t* index, std::uint32_t mark,
-          std::vector<JsonTokens::Repeating>& repeating, std::vector<JsonTokens::Member>& members)
+          std::vector<JsonTokens::Repeating>& repeating, std::vector<JsonTokens::Member>& members,
+          std::vector<JsonTokens::Split>& splits)
       : tokens_(tokens),
         index_(index),
         mark_(mark),
         repeating_(repeating),
         members_(members),
+        splits_(splits),
         document_(tokens.text().data()),
         specials_(tokens.text()) {}
 
@@ -156,6 +158,7 @@ class Checker {
       const char c = tokens_.Kind(i++);
       const bool object = open_.back().object;
       if (c == ',') {
+        if (index_[i - 1] >= next_split_) MaySplit(i - 1);
         want_value = true;
         if (object) {
           if (auto error = Member(i)) return error;
@@ -184,6 +187,19 @@ class Checker {
   };
 
   void MarkVerbatim(std::size_t i) { index_[i] |= mark_; }
+
+  // Offers the comma at token i as a split. Its index entry is not marked,
+  // so it is its position.
+  void MaySplit(std::size_t i) {
+    if (open_.size() > 64) return;
+    std::uint64_t objects = 0;
+    for (std::size_t k = 0; k < open_.size(); ++k) {
+      objects |= std::uint64_t{open_[k].object} << k;
+    }
+    splits_.push_back(
+        {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(open_.size()), objects});
+    next_split_ = index_[i] + JsonTokens::kSplitBytes;
+  }
 
   // A member's name and colon, from token i on.
   error_code Member(std::size_t& i) {
@@ -326,6 +342,8 @@ class Checker {
   const std::uint32_t mark_;
   std::vector<JsonTokens::Repeating>& repeating_;
   std::vector<JsonTokens::Member>& members_;
+  std::vector<JsonTokens::Split>& splits_;
+  std::uint32_t next_split_ = JsonTokens::kSplitBytes;
   const char* document_;
   SpecialBytes specials_;
   std::vector<Open> open_;
@@ -346,6 +364,7 @@ Status JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
   mark_ = 0;
   repeating_.clear();
   members_.clear();
+  splits_.clear();
   // simdjson's own walkers cost either a tape larger than the document (DOM)
   // or, for this walk, three times what a plain loop over the index does
   // (On-Demand); its first stage alone gives all that the printer needs.
@@ -373,12 +392,27 @@ Status JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
     // The index has room past its last entry (at least len + 2 entries).
     indexer_->structural_indexes[count_] = static_cast<std::uint32_t>(text.size());
     mark_ = text.size() < kVerbatim ? kVerbatim : 0;
-    code = Checker(*this, at_, mark_, repeating_, members_).Run(accept);
+    code = Checker(*this, at_, mark_, repeating_, members_, splits_).Run(accept);
   }
   if (code) return Error{simdjson::error_message(code)};
   std::sort(repeating_.begin(), repeating_.end(),
             [](const Repeating& a, const Repeating& b) { return a.open < b.open; });
+  DropSplitsInRepeating();
   return Success();
+}
+
+// An object with a repeated name prints its members in another order than
+// they stand, so no split may lie inside one.
+void JsonTokens::DropSplitsInRepeating() {
+  // Both lists ascend, so one sweep keeps the furthest end of the objects
+  // that open before each split.
+  std::size_t next = 0, furthest = 0;
+  std::erase_if(splits_, [&](const Split& split) {
+    for (; next < repeating_.size() && repeating_[next].open < split.comma; ++next) {
+      furthest = std::max(furthest, repeating_[next].end);
+    }
+    return split.comma < furthest;
+  });
 }
 
 const JsonTokens::Repeating* JsonTokens::Repeats(std::size_t i) const {

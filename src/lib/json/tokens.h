@@ -41,6 +41,17 @@ class JsonTokens {
     std::size_t count;
   };
 
+  // A comma at which printing can be handed to another thread: the output
+  // from it on depends only on the containers open around it. Found about
+  // every kSplitBytes of text, never inside an object in which a name
+  // repeats (those print out of order) nor deeper than 64 levels.
+  struct Split {
+    std::uint32_t comma;    // the token of the comma
+    std::uint32_t depth;    // how many containers are open around it
+    std::uint64_t objects;  // bit k set when the k-th of them, outermost first, is an object
+  };
+  static constexpr std::size_t kSplitBytes = std::size_t{256} << 10;
+
   JsonTokens();
   JsonTokens(const JsonTokens&) = delete;
   JsonTokens& operator=(const JsonTokens&) = delete;
@@ -72,6 +83,8 @@ class JsonTokens {
   std::span<const Member> Members(const Repeating& object) const {
     return std::span(members_).subspan(object.first, object.count);
   }
+  // Ascending by comma.
+  std::span<const Split> Splits() const { return splits_; }
 
  private:
   // Marks a verbatim token in its entry of the index, whose top bit no
@@ -80,6 +93,7 @@ class JsonTokens {
 
   static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
   std::size_t Position(std::size_t i) const { return at_[i] & ~mark_; }
+  void DropSplitsInRepeating();
 
   std::unique_ptr<simdjson::internal::dom_parser_implementation> indexer_;
   std::string_view text_;
@@ -88,6 +102,7 @@ class JsonTokens {
   std::size_t count_ = 0;
   std::vector<Repeating> repeating_;  // ascending by open
   std::vector<Member> members_;
+  std::vector<Split> splits_;
 };
 
 }  // namespace sn
