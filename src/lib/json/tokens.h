@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "lib/json/printer.h"
+#include "lib/json/document.h"
 
 namespace simdjson::internal {
 class dom_parser_implementation;

@@ -1,0 +1,57 @@
+#include "lib/json/document.h"
+
+#include <simdjson.h>
+
+#include <string_view>
+#include <utility>
+
+#include "lib/json/tokens.h"
+#include "lib/text/utf8.h"
+
+namespace sn {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The document in json, past a byte-order mark and without the padding.
+std::string_view Document(const std::string& json) {
+  std::string_view text(json);
+  text.remove_suffix(simdjson::SIMDJSON_PADDING);
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return text;
+}
+
+}  // namespace
+
+JsonDocument::JsonDocument(std::string& json, std::unique_ptr<JsonTokens> tokens)
+    : json_(&json), tokens_(std::move(tokens)) {}
+
+JsonDocument::JsonDocument(JsonDocument&& other) noexcept
+    : json_(std::exchange(other.json_, nullptr)), tokens_(std::move(other.tokens_)) {}
+
+JsonDocument::~JsonDocument() {
+  if (json_ != nullptr) json_->resize(json_->size() - simdjson::SIMDJSON_PADDING);
+}
+
+Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept) {
+  // The padding the decoder reads past the end, as blanks; usually within
+  // the capacity the caller reserved.
+  json.append(simdjson::SIMDJSON_PADDING, ' ');
+  auto tokens = std::make_unique<JsonTokens>();
+  Status read = tokens->Read(Document(json), accept);
+  if (!read && read.error().message == simdjson::error_message(simdjson::UTF8_ERROR)) {
+    // The decoder refuses invalid UTF-8 anywhere; answers that hold some
+    // still print, with U+FFFD in its place. Rare, so looked at only then.
+    json.resize(json.size() - simdjson::SIMDJSON_PADDING);
+    json = ReplaceInvalidUtf8(json);
+    json.append(simdjson::SIMDJSON_PADDING, ' ');
+    read = tokens->Read(Document(json), accept);
+  }
+  if (!read) {
+    json.resize(json.size() - simdjson::SIMDJSON_PADDING);
+    return read.error();
+  }
+  return JsonDocument(json, std::move(tokens));
+}
+
+}  // namespace sn

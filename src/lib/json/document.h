@@ -1,0 +1,45 @@
+// A JSON answer read whole and proven sound before any of it is printed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/result.h"
+
+namespace sn {
+
+class JsonTokens;
+
+// What a caller accepts at the top level of a document.
+enum class JsonTopLevel { kAnyValue, kObjectOrNull };
+
+// A document proven to be one JSON value of a kind the reader accepts,
+// indexed for printing. It borrows the text it was read from, padded in
+// place, and gives that text back as it was when it goes.
+class JsonDocument {
+ public:
+  JsonDocument(JsonDocument&& other) noexcept;
+  JsonDocument& operator=(JsonDocument&&) = delete;
+  ~JsonDocument();
+
+  const JsonTokens& tokens() const { return *tokens_; }
+
+ private:
+  friend Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept);
+
+  JsonDocument(std::string& json, std::unique_ptr<JsonTokens> tokens);
+
+  std::string* json_;  // none once moved from
+  std::unique_ptr<JsonTokens> tokens_;
+};
+
+// Decodes json whole, so that nothing is ever printed of a document that
+// turns out broken further on. An Error with the decoder's message when json
+// is not one JSON value, or its top level is of a kind accept refuses. A
+// UTF-8 byte-order mark at the start is skipped; invalid UTF-8 is replaced by
+// U+FFFD in place. json is also padded in place (capacity grown when short)
+// so that the decoder needs no copy; the padding goes with the document, and
+// json must not change while the document lives.
+[[nodiscard]] Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept);
+
+}  // namespace sn
