@@ -14,6 +14,24 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Past the digits from p on, eight bytes at a time, but not past end. Reads
+// up to seven bytes past the last digit.
+const char* SkipDigits(const char* p, const char* end) {
+  for (;;) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    // A byte is a digit when its high half is 3 and adding 6 leaves it so.
+    // Carries reach only the bytes after one that is not a digit.
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030;
+    const std::uint64_t others =
+        ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606) & kHigh) ^ kThrees);
+    if (others != 0) return std::min(p + std::countr_zero(others) / 8, end);
+    p += 8;
+    if (p >= end) return end;
+  }
+}
+
 // Writes a decimal without exponent, at most nine whole digits and a fraction
 // that is not all zeros, as "%f" or the shortest form would write it, with
 // no conversion; returns false, writing nothing, for any other number. Below
@@ -61,47 +79,26 @@ bool WriteExactDecimal(TextSink& sink, std::string_view token) {
 }  // namespace
 
 JsonNumber ReadJsonNumber(std::string_view token) {
-  const std::size_t n = token.size();
-  // Most numbers are integers of at most eight digits: those are checked as
-  // one eight-byte word, the bytes past the token taken for zeros.
-  const std::size_t sign = n > 0 && token[0] == '-';
-  const std::size_t length = n - sign;
-  if (length - 1 < 8) {
-    std::uint64_t word;
-    std::memcpy(&word, token.data() + sign, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    constexpr std::uint64_t kZeros = 0x3030303030303030, kHigh = 0xF0F0F0F0F0F0F0F0;
-    const std::uint64_t used =
-        length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
-    word = (word & used) | (kZeros & ~used);
-    const bool digits = (word & kHigh) == kZeros && ((word + 0x0606060606060606) & kHigh) == kZeros;
-    if (digits) {
-      return token[sign] == '0' && length > 1 ? JsonNumber::kInvalid : JsonNumber::kInteger;
-    }
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  if (p < end && *p == '-') ++p;
+  const char* const whole = p;
+  p = SkipDigits(p, end);
+  if (p == whole || (*whole == '0' && p - whole > 1)) return JsonNumber::kInvalid;
+  if (p == end) return JsonNumber::kInteger;
+  if (*p == '.') {
+    const char* const fraction = ++p;
+    p = SkipDigits(p, end);
+    if (p == fraction) return JsonNumber::kInvalid;
   }
-  std::size_t i = 0;
-  const auto digits = [&] {
-    const std::size_t start = i;
-    while (i < n && IsDigit(token[i])) ++i;
-    return i > start;
-  };
-  if (i < n && token[i] == '-') ++i;
-  if (i < n && token[i] == '0') {
-    ++i;
-  } else if (!digits()) {
-    return JsonNumber::kInvalid;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* const exponent = p;
+    p = SkipDigits(p, end);
+    if (p == exponent) return JsonNumber::kInvalid;
   }
-  if (i == n) return JsonNumber::kInteger;
-  if (token[i] == '.') {
-    ++i;
-    if (!digits()) return JsonNumber::kInvalid;
-  }
-  if (i < n && (token[i] == 'e' || token[i] == 'E')) {
-    ++i;
-    if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
-    if (!digits()) return JsonNumber::kInvalid;
-  }
-  return i == n ? JsonNumber::kOther : JsonNumber::kInvalid;
+  return p == end ? JsonNumber::kOther : JsonNumber::kInvalid;
 }
 
 void WriteJsonNumber(TextSink& sink, std::string_view token) {
