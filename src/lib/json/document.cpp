@@ -23,6 +23,27 @@ std::string_view Document(const std::string& json) {
 
 }  // namespace
 
+JsonReadAhead::JsonReadAhead() = default;
+JsonReadAhead::~JsonReadAhead() = default;
+
+void JsonReadAhead::Begin(JsonTopLevel accept) {
+  if (!tokens_) tokens_ = std::make_unique<JsonTokens>();
+  tokens_->Begin(accept);
+}
+
+void JsonReadAhead::Arrived(const std::string& json) {
+  if (!tokens_) return;
+  std::string_view text(json);
+  if (text.size() < kByteOrderMark.size()) return;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  // The tokens read past what they index only within the padding, which is
+  // kept free of what they need: the padding of a prefix is taken from its
+  // own end.
+  if (text.size() < simdjson::SIMDJSON_PADDING) return;
+  text.remove_suffix(simdjson::SIMDJSON_PADDING);
+  tokens_->Arrived(text, json.capacity());
+}
+
 JsonDocument::JsonDocument(std::string& json, std::unique_ptr<JsonTokens> tokens)
     : json_(&json), tokens_(std::move(tokens)) {}
 
@@ -33,11 +54,13 @@ JsonDocument::~JsonDocument() {
   if (json_ != nullptr) json_->resize(json_->size() - simdjson::SIMDJSON_PADDING);
 }
 
-Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept) {
+Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept, JsonReadAhead* ahead) {
   // The padding the decoder reads past the end, as blanks; usually within
   // the capacity the caller reserved.
   json.append(simdjson::SIMDJSON_PADDING, ' ');
-  auto tokens = std::make_unique<JsonTokens>();
+  std::unique_ptr<JsonTokens> tokens = ahead != nullptr && ahead->tokens_
+                                           ? std::move(ahead->tokens_)
+                                           : std::make_unique<JsonTokens>();
   Status read = tokens->Read(Document(json), accept);
   if (!read && read.error().message == simdjson::error_message(simdjson::UTF8_ERROR)) {
     // The decoder refuses invalid UTF-8 anywhere; answers that hold some

@@ -8,10 +8,34 @@
 
 namespace sn {
 
+class JsonDocument;
+class JsonReadAhead;
 class JsonTokens;
 
 // What a caller accepts at the top level of a document.
 enum class JsonTopLevel { kAnyValue, kObjectOrNull };
+
+// Reads a document ahead while it arrives, so that once its last byte is in
+// little of the reading is left: give it to ReadJson with the whole.
+class JsonReadAhead {
+ public:
+  JsonReadAhead();
+  JsonReadAhead(const JsonReadAhead&) = delete;
+  JsonReadAhead& operator=(const JsonReadAhead&) = delete;
+  ~JsonReadAhead();
+
+  // Starts a new document, forgetting what was read of any other.
+  void Begin(JsonTopLevel accept);
+  // json holds what has arrived of the document so far, the bytes of the
+  // last call and more; it may have moved since. Its capacity is taken for
+  // the size the whole will likely have. Reads nothing past the end of json.
+  void Arrived(const std::string& json);
+
+ private:
+  friend Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept,
+                                       JsonReadAhead* ahead);
+  std::unique_ptr<JsonTokens> tokens_;
+};
 
 // A document proven to be one JSON value of a kind the reader accepts,
 // indexed for printing. It borrows the text it was read from, padded in
@@ -25,7 +49,8 @@ class JsonDocument {
   const JsonTokens& tokens() const { return *tokens_; }
 
  private:
-  friend Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept);
+  friend Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept,
+                                       JsonReadAhead* ahead);
 
   JsonDocument(std::string& json, std::unique_ptr<JsonTokens> tokens);
 
@@ -39,7 +64,10 @@ class JsonDocument {
 // UTF-8 byte-order mark at the start is skipped; invalid UTF-8 is replaced by
 // U+FFFD in place. json is also padded in place (capacity grown when short)
 // so that the decoder needs no copy; the padding goes with the document, and
-// json must not change while the document lives.
-[[nodiscard]] Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept);
+// json must not change while the document lives. When ahead read json while
+// it arrived (begun with the same accept), only the rest is read now; the
+// outcome is the same either way.
+[[nodiscard]] Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept,
+                                            JsonReadAhead* ahead = nullptr);
 
 }  // namespace sn

@@ -5,7 +5,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <deque>
 #include <string>
 
 #include "lib/io/page_advice.h"
@@ -20,9 +19,10 @@ static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3,
               "json_tokens.cpp uses simdjson 3's internal stage-1 interface");
 
 namespace sn {
-namespace {
 
 using simdjson::error_code;
+
+namespace {
 
 // Member names are told apart by a hash of their first and last eight bytes
 // (as a little-endian number, the bytes past a short name left out) and their
@@ -44,6 +44,12 @@ std::uint64_t NameHash(std::string_view name) {
   }
   return (head * kMix) ^ std::rotl(tail * kMix, 29) ^ (name.size() * 0xBF58476D1CE4E5B9ULL);
 }
+
+}  // namespace
+
+// The checker's parts; in a namespace of their own rather than an unnamed one
+// because the checker, a member of JsonTokens, holds them.
+namespace json_walk {
 
 // A Bloom filter of one object's names (two bits of 256 per name, from the
 // top of its hash): an object whose names are all distinct, as nearly all
@@ -68,12 +74,25 @@ class NameFilter {
 // Finds, in document order, the bytes that keep a string from being written
 // as it stands: a backslash (an escape), DEL, and the lead byte of a C1
 // control. Most documents hold few or none, so looking for each with memchr
-// spares scanning every string.
+// spares scanning every string. It looks only below a limit, the end of what
+// has been indexed, which grows as a document arrives.
 class SpecialBytes {
  public:
-  explicit SpecialBytes(std::string_view text) : text_(text) {}
+  // The document is now text[0, limit), with a readable byte at limit.
+  void Grow(const char* text, std::size_t limit) {
+    text_ = text;
+    if (limit <= limit_) return;
+    const std::size_t old = limit_;
+    limit_ = limit;
+    // A byte not found below the old limit may stand past it.
+    if (backslash_ >= old) backslash_ = Find('\\', old);
+    if (del_ >= old) del_ = Find('\x7F', old);
+    if (c1_ >= old) c1_ = FindC1(old);
+    next_ = std::min({backslash_, del_, c1_});
+  }
 
-  // Whether text[begin, end) holds none. begin must not go back between calls.
+  // Whether text[begin, end) holds none; end <= limit. begin must not go
+  // back between calls.
   bool NoneIn(std::size_t begin, std::size_t end) {
     if (next_ < begin) Advance(begin);
     return next_ >= end;
@@ -81,169 +100,230 @@ class SpecialBytes {
 
  private:
   std::size_t Find(char c, std::size_t from) const {
-    const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+    const void* at = std::memchr(text_ + from, c, limit_ - from);
     const auto* found = static_cast<const char*>(at);
-    return found == nullptr ? text_.size() : static_cast<std::size_t>(found - text_.data());
+    return found == nullptr ? limit_ : static_cast<std::size_t>(found - text_);
+  }
+
+  // 0xC2 also leads U+00A0-U+00BF, which are written as they stand.
+  std::size_t FindC1(std::size_t from) const {
+    std::size_t at = Find('\xC2', from);
+    while (at < limit_ && static_cast<unsigned char>(text_[at + 1]) >= 0xA0) {
+      at = Find('\xC2', at + 1);
+    }
+    return at;
   }
 
   void Advance(std::size_t from) {
     if (backslash_ < from) backslash_ = Find('\\', from);
     if (del_ < from) del_ = Find('\x7F', from);
-    // 0xC2 also leads U+00A0-U+00BF, which are written as they stand. The
-    // byte after the document's last is padding, so reading it is safe.
-    if (c1_ < from) {
-      std::size_t at = Find('\xC2', from);
-      while (at < text_.size() && static_cast<unsigned char>(text_.data()[at + 1]) >= 0xA0) {
-        at = Find('\xC2', at + 1);
-      }
-      c1_ = at;
-    }
+    if (c1_ < from) c1_ = FindC1(from);
     next_ = std::min({backslash_, del_, c1_});
   }
 
-  std::string_view text_;
+  const char* text_ = nullptr;
+  std::size_t limit_ = 0;
   std::size_t backslash_ = 0, del_ = 0, c1_ = 0, next_ = 0;
 };
 
+}  // namespace json_walk
+
+namespace {
+
+// Pieces of about this many bytes are indexed and checked in turn: the index
+// of a piece is still in the cache when the check reads it, and while an
+// answer arrives each piece is read as soon as it is in.
+constexpr std::size_t kPiece = std::size_t{256} << 10;
+
+// A piece ends after a comma that a quote, a brace or a bracket follows,
+// where a document nearly always stands outside its strings; the first stage
+// says whether it did, and a piece that ended inside a string is indexed
+// again, shorter. Past this many such misses a document is read whole.
+constexpr int kMaxMisses = 4;
+
+// The end of a piece within [low, high): just past the last comma there
+// that a quote, brace or bracket follows; npos when there is none. The byte
+// at high must be readable.
+std::size_t FindCut(std::string_view text, std::size_t low, std::size_t high) {
+  for (std::size_t end = high; end > low;) {
+    const void* found = memrchr(text.data() + low, ',', end - low);
+    if (found == nullptr) break;
+    const auto comma = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    const char next = text[comma + 1];
+    if (next == '"' || next == '{' || next == '[') return comma + 1;
+    end = comma;
+  }
+  return std::string_view::npos;
+}
+
+// Copies count positions, each moved by offset, four at a time: the index of
+// a large document holds millions.
+void AppendShifted(const std::uint32_t* from, std::size_t count, std::uint32_t offset,
+                   std::uint32_t* to) {
+  using Four = std::uint32_t __attribute__((vector_size(16)));
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    Four four;
+    std::memcpy(&four, from + k, sizeof four);
+    four += offset;
+    std::memcpy(to + k, &four, sizeof four);
+  }
+  for (; k < count; ++k) to[k] = from[k] + offset;
+}
+
+}  // namespace
+
+using json_walk::NameFilter;
+using json_walk::SpecialBytes;
+
 // Proves the tokens one sound JSON value, since nothing may be printed from a
 // document that turns out broken further on. On the way it marks the scalars
-// that print as they stand and plans the objects in which a name repeats.
-class Checker {
+// that print as they stand, plans the objects in which a name repeats and
+// finds where printing can be split. It walks as far as the tokens indexed so
+// far allow and takes up from there when more are.
+class JsonTokens::Checker {
  public:
-  // Marks verbatim tokens with mark in their entries of index, unless mark
-  // is 0.
-  Checker(const JsonTokens& tokens, std::uint32_t* index, std::uint32_t mark,
-          std::vector<JsonTokens::Repeating>& repeating, std::vector<JsonTokens::Member>& members,
-          std::vector<JsonTokens::Split>& splits)
-      : tokens_(tokens),
-        index_(index),
-        mark_(mark),
-        repeating_(repeating),
-        members_(members),
-        splits_(splits),
-        document_(tokens.text().data()),
-        specials_(tokens.text()) {}
+  Checker(JsonTokens& tokens, JsonTopLevel accept) : tokens_(tokens), accept_(accept) {}
 
-  error_code Run(JsonTopLevel accept) {
-    const std::size_t n = tokens_.size();
-    const char top = tokens_.Kind(0);
-    if (accept == JsonTopLevel::kObjectOrNull && top != '{' && top != 'n') {
-      return simdjson::INCORRECT_TYPE;
+  // Walks the tokens not walked yet. Unless whole, stops short of the last
+  // few, whose ends and followers are not indexed yet. An error, or SUCCESS:
+  // when whole, the document is one sound value.
+  error_code Walk(bool whole) {
+    const char* const text = tokens_.text_.data();
+    std::uint32_t* const at = tokens_.at_;
+    const std::uint32_t mark = tokens_.mark_;
+    const std::size_t n = tokens_.count_;
+    // A step reads at most two tokens past its first and where the next one
+    // starts; the whole index ends in a sentinel.
+    const std::size_t stop = whole ? n + 1 : n > 3 ? n - 3 : 0;
+    specials_.Grow(text, tokens_.indexed_);
+    std::size_t i = i_;
+    if (i == 0 && i < stop && accept_ == JsonTopLevel::kObjectOrNull) {
+      const char top = text[at[0]];
+      if (top != '{' && top != 'n') return simdjson::INCORRECT_TYPE;
     }
-    std::size_t i = 0;
-    bool want_value = true;
-    for (;;) {
+    bool want_value = want_value_;
+    bool in_object = !open_.empty() && open_.back().object;
+    error_code error = simdjson::SUCCESS;
+    while (i < stop) {
       if (want_value) {
-        if (i == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
-        const char c = tokens_.Kind(i);
-        if (c != '{' && c != '[') {
-          if (auto error = Scalar(i)) return error;
+        if (i == n) {
+          error = simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+          break;
+        }
+        const std::uint32_t p = at[i];
+        const char c = text[p];
+        if (c == '"') {
+          // Control characters in strings are refused by the first stage
+          // already, so only a string that holds a special byte needs a
+          // closer look.
+          if (specials_.NoneIn(p + 1, at[i + 1])) {
+            at[i] = p | mark;
+          } else if (!IsValidJsonString(text + p + 1)) {
+            error = simdjson::STRING_ERROR;
+            break;
+          }
           ++i;
           want_value = false;
-          continue;
-        }
-        if (open_.size() == kMaxJsonDepth) return simdjson::DEPTH_ERROR;
-        open_.push_back({c == '{', i, names_.size(), decoded_.size()});
-        ++i;
-        if (i < n && tokens_.Kind(i) == (c == '{' ? '}' : ']')) {
-          Close(++i);
+        } else if (c == '{' || c == '[') {
+          if (open_.size() == kMaxJsonDepth) {
+            error = simdjson::DEPTH_ERROR;
+            break;
+          }
+          in_object = c == '{';
+          open_.push_back({.object = in_object,
+                           .token = static_cast<std::uint32_t>(i),
+                           .first_name = names_.size()});
+          ++i;
+          if (i < n && text[at[i]] == c + 2) {  // '}' and ']' follow '{' and '[' by two
+            in_object = Close(++i);
+            want_value = false;
+          } else if (in_object) {
+            if ((error = Member(text, at, mark, n, i))) break;
+          }
+        } else {
+          if ((error = Atom(text, at, mark, i))) break;
+          ++i;
           want_value = false;
-        } else if (c == '{') {
-          if (auto error = Member(i)) return error;
         }
         continue;
       }
-      if (open_.empty()) return i == n ? simdjson::SUCCESS : simdjson::TRAILING_CONTENT;
-      if (i == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
-      const char c = tokens_.Kind(i++);
-      const bool object = open_.back().object;
+      if (open_.empty()) {
+        if (i != n) error = simdjson::TRAILING_CONTENT;
+        break;
+      }
+      if (i == n) {
+        error = simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+        break;
+      }
+      const std::uint32_t p = at[i++];
+      const char c = text[p];
       if (c == ',') {
-        if (index_[i - 1] >= next_split_) MaySplit(i - 1);
+        if (p >= next_split_) MaySplit(i - 1, p);
         want_value = true;
-        if (object) {
-          if (auto error = Member(i)) return error;
-        }
-      } else if (c == (object ? '}' : ']')) {
-        Close(i);
+        if (in_object && (error = Member(text, at, mark, n, i))) break;
+      } else if (c == (in_object ? '}' : ']')) {
+        in_object = Close(i);
       } else {
-        return simdjson::TAPE_ERROR;
+        error = simdjson::TAPE_ERROR;
+        break;
       }
     }
+    i_ = i;
+    want_value_ = want_value;
+    return error;
   }
 
  private:
   struct Open {
     bool object;
-    std::size_t token;
-    std::size_t first_name;     // in names_
-    std::size_t first_decoded;  // in decoded_
-    NameFilter names = {};
+    std::uint32_t token;
+    std::size_t first_name;   // in names_
     bool may_repeat = false;  // a name's filter bits were all set before it
+    NameFilter names = {};
   };
+  // A name of an object that may repeat one; its text is read again from
+  // the document only to tell apart names whose hashes agree.
   struct Name {
     std::uint64_t hash;
-    std::string_view text;  // decoded
     std::uint32_t token;
   };
 
-  void MarkVerbatim(std::size_t i) { index_[i] |= mark_; }
-
-  // Offers the comma at token i as a split. Its index entry is not marked,
-  // so it is its position.
-  void MaySplit(std::size_t i) {
-    if (open_.size() > 64) return;
-    std::uint64_t objects = 0;
-    for (std::size_t k = 0; k < open_.size(); ++k) {
-      objects |= std::uint64_t{open_[k].object} << k;
+  // A member's name and colon, from token i on. Inlined into the walk, whose
+  // every step may call it.
+  [[gnu::always_inline]] error_code Member(const char* text, std::uint32_t* at, std::uint32_t mark,
+                                           std::size_t n, std::size_t& i) {
+    if (i == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+    const std::uint32_t p = at[i];
+    if (text[p] != '"') return simdjson::TAPE_ERROR;
+    if (i + 1 == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+    const std::uint32_t colon = at[i + 1];
+    if (text[colon] != ':') return simdjson::TAPE_ERROR;
+    std::string_view name(text + p + 1, TokenEnd(text, colon) - p - 2);
+    if (specials_.NoneIn(p + 1, colon)) {
+      at[i] = p | mark;
+    } else {
+      if (!IsValidJsonString(text + p + 1)) return simdjson::STRING_ERROR;
+      // Names are compared as decoded, so "a" and "\u0061" are one name.
+      if (name.find('\\') != std::string_view::npos) name = Decoded(text + p + 1, scratch_);
     }
-    splits_.push_back(
-        {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(open_.size()), objects});
-    next_split_ = index_[i] + JsonTokens::kSplitBytes;
-  }
-
-  // A member's name and colon, from token i on.
-  error_code Member(std::size_t& i) {
-    if (i == tokens_.size()) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
-    if (tokens_.Kind(i) != '"') return simdjson::TAPE_ERROR;
-    if (i + 1 == tokens_.size()) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
-    if (tokens_.Kind(i + 1) != ':') return simdjson::TAPE_ERROR;
-    const std::string_view token = tokens_.Scalar(i);
-    if (auto error = String(i, token)) return error;
-    std::string_view text = token.substr(1, token.size() - 2);
-    // Names are compared as decoded, so "a" and "\u0061" are one name.
-    if (!tokens_.Verbatim(i) && text.find('\\') != std::string_view::npos) {
-      std::string& decoded = decoded_.emplace_back(DecodeJsonString(token.data() + 1));
-      const std::size_t size = decoded.size();
-      decoded.append(8, '\0');  // read by NameHash, outside the name
-      text = std::string_view(decoded).substr(0, size);
-    }
-    const std::uint64_t hash = NameHash(text);
+    const std::uint64_t hash = NameHash(name);
     Open& object = open_.back();
-    if (object.names.Add(hash)) object.may_repeat = true;
-    names_.push_back({hash, text, static_cast<std::uint32_t>(i)});
+    if (object.names.Add(hash) && !object.may_repeat) {
+      object.may_repeat = true;
+      KeepNamesBefore(object, i);
+    }
+    if (object.may_repeat) names_.push_back({hash, static_cast<std::uint32_t>(i)});
     i += 2;
     return simdjson::SUCCESS;
   }
 
-  // The string token i, quotes included. Control characters in strings are
-  // refused by simdjson's first stage already, so only a string that holds
-  // a special byte needs a closer look.
-  error_code String(std::size_t i, std::string_view token) {
-    const auto begin = static_cast<std::size_t>(token.data() + 1 - document_);
-    if (!specials_.NoneIn(begin, begin + token.size() - 2)) return CheckEscapes(token);
-    MarkVerbatim(i);
-    return simdjson::SUCCESS;
-  }
-
-  static error_code CheckEscapes(std::string_view token) {
-    return IsValidJsonString(token.data() + 1) ? simdjson::SUCCESS : simdjson::STRING_ERROR;
-  }
-
-  error_code Scalar(std::size_t i) {
-    const std::string_view token = tokens_.Scalar(i);
+  // A scalar other than a string, at token i.
+  [[gnu::always_inline]] error_code Atom(const char* text, std::uint32_t* at, std::uint32_t mark,
+                                         std::size_t i) {
+    const std::uint32_t p = at[i];
+    const std::string_view token(text + p, TokenEnd(text, at[i + 1]) - p);
     switch (token.front()) {
-      case '"':
-        return String(i, token);
       case 't':
         return token == "true" ? simdjson::SUCCESS : simdjson::T_ATOM_ERROR;
       case 'f':
@@ -261,11 +341,15 @@ class Checker {
       case '7':
       case '8':
       case '9':
+        if (ShortInteger(token)) {
+          at[i] = p | mark;
+          return simdjson::SUCCESS;
+        }
         switch (ReadJsonNumber(token)) {
           case JsonNumber::kInvalid:
             return simdjson::NUMBER_ERROR;
           case JsonNumber::kInteger:
-            MarkVerbatim(i);
+            at[i] = p | mark;
             break;
           case JsonNumber::kOther:
             break;
@@ -276,30 +360,98 @@ class Checker {
     }
   }
 
+  // Whether token is an integer of one to eight digits and no sign, as most
+  // numbers are, found with a look at one word. The token is followed by
+  // eight readable bytes.
+  static bool ShortInteger(std::string_view token) {
+    if (token.size() > 8 || (token[0] == '0' && token.size() > 1)) return false;
+    std::uint64_t word;
+    std::memcpy(&word, token.data(), sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    // A byte is a digit when its high half is 3 and adding 6 leaves it so;
+    // the bytes past the token are taken for zeros.
+    const std::uint64_t past = token.size() == 8 ? 0 : ~std::uint64_t{0} << (8 * token.size());
+    word = (word & ~past) | (0x3030303030303030 & past);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030;
+    return ((word & kHigh) == kThrees) && (((word + 0x0606060606060606) & kHigh) == kThrees);
+  }
+
+  // The decoded text of the string whose body starts at body, held in
+  // scratch and followed there by the eight bytes NameHash reads.
+  static std::string_view Decoded(const char* body, std::string& scratch) {
+    scratch = DecodeJsonString(body);
+    const std::size_t size = scratch.size();
+    scratch.append(8, '\0');
+    return std::string_view(scratch).substr(0, size);
+  }
+
+  // The name at token i, decoded; it may live in scratch.
+  std::string_view NameText(std::size_t i, std::string& scratch) const {
+    const char* text = tokens_.text_.data();
+    const std::size_t p = tokens_.Position(i);
+    const std::string_view name(text + p + 1, TokenEnd(text, tokens_.Position(i + 1)) - p - 2);
+    if (tokens_.Verbatim(i) || name.find('\\') == std::string_view::npos) return name;
+    return Decoded(text + p + 1, scratch);
+  }
+
+  // The names of object before token end, which the walk passed before it
+  // knew that they were needed.
+  void KeepNamesBefore(const Open& object, std::size_t end) {
+    for (std::size_t i = object.token + 1; i < end;) {
+      names_.push_back({NameHash(NameText(i, scratch_)), static_cast<std::uint32_t>(i)});
+      i += 2;  // the value
+      if (const char c = tokens_.Kind(i); c == '{' || c == '[') {
+        for (std::size_t depth = 1; depth > 0;) {
+          const char inner = tokens_.Kind(++i);
+          depth += inner == '{' || inner == '[';
+          depth -= inner == '}' || inner == ']';
+        }
+      }
+      i += 2;  // past the value and its comma
+    }
+  }
+
+  // Offers the comma at token i, at position p, as a split.
+  void MaySplit(std::size_t i, std::uint32_t p) {
+    next_split_ = p + JsonTokens::kSplitBytes;
+    if (open_.size() > 64) return;
+    std::uint64_t objects = 0;
+    for (std::size_t k = 0; k < open_.size(); ++k) {
+      objects |= std::uint64_t{open_[k].object} << k;
+    }
+    tokens_.splits_.push_back(
+        {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(open_.size()), objects});
+  }
+
   // Closes the innermost container; end is the token after its bracket.
-  void Close(std::size_t end) {
+  // Whether the container around it is an object.
+  bool Close(std::size_t end) {
     const Open& open = open_.back();
-    if (open.object) {
+    if (open.may_repeat) {
       const std::span<const Name> names = std::span(names_).subspan(open.first_name);
-      if (open.may_repeat && RepeatsName(names)) Plan(open.token, end, names);
+      if (RepeatsName(names)) Plan(open.token, end, names);
       names_.resize(open.first_name);
-      decoded_.resize(open.first_decoded);
     }
     open_.pop_back();
+    return !open_.empty() && open_.back().object;
+  }
+
+  bool Same(const Name& a, const Name& b) {
+    return a.hash == b.hash && NameText(a.token, scratch_) == NameText(b.token, other_scratch_);
   }
 
   bool RepeatsName(std::span<const Name> names) {
     if (names.size() <= 16) {
       for (std::size_t i = 1; i < names.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-          if (names[i].hash == names[j].hash && names[i].text == names[j].text) return true;
+          if (Same(names[i], names[j])) return true;
         }
       }
       return false;
     }
     Sort(names);
     for (std::size_t k = 1; k < order_.size(); ++k) {
-      if (Same(names, order_[k - 1], order_[k])) return true;
+      if (Same(names[order_[k - 1]], names[order_[k]])) return true;
     }
     return false;
   }
@@ -311,13 +463,11 @@ class Checker {
     for (std::uint32_t k = 0; k < order_.size(); ++k) order_[k] = k;
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
       if (names[a].hash != names[b].hash) return names[a].hash < names[b].hash;
-      if (const int c = names[a].text.compare(names[b].text)) return c < 0;
+      const int c =
+          NameText(names[a].token, scratch_).compare(NameText(names[b].token, other_scratch_));
+      if (c != 0) return c < 0;
       return a < b;
     });
-  }
-
-  static bool Same(std::span<const Name> names, std::uint32_t a, std::uint32_t b) {
-    return names[a].hash == names[b].hash && names[a].text == names[b].text;
   }
 
   // Each name once, at its first appearance, with the value of its last.
@@ -326,81 +476,175 @@ class Checker {
     winner_.assign(names.size(), 0);  // position + 1 of the value printed there
     for (std::size_t k = 0; k < order_.size();) {
       std::size_t last = k;
-      while (last + 1 < order_.size() && Same(names, order_[k], order_[last + 1])) ++last;
+      while (last + 1 < order_.size() && Same(names[order_[k]], names[order_[last + 1]])) ++last;
       winner_[order_[k]] = order_[last] + 1;
       k = last + 1;
     }
-    const std::size_t first = members_.size();
+    std::vector<JsonTokens::Member>& members = tokens_.members_;
+    const std::size_t first = members.size();
     for (std::size_t k = 0; k < names.size(); ++k) {
-      if (winner_[k] != 0) members_.push_back({names[k].token, names[winner_[k] - 1].token + 2});
+      if (winner_[k] != 0) members.push_back({names[k].token, names[winner_[k] - 1].token + 2});
     }
-    repeating_.push_back({open, end, first, members_.size() - first});
+    tokens_.repeating_.push_back({open, end, first, members.size() - first});
   }
 
-  const JsonTokens& tokens_;
-  std::uint32_t* index_;
-  const std::uint32_t mark_;
-  std::vector<JsonTokens::Repeating>& repeating_;
-  std::vector<JsonTokens::Member>& members_;
-  std::vector<JsonTokens::Split>& splits_;
-  std::uint32_t next_split_ = JsonTokens::kSplitBytes;
-  const char* document_;
+  JsonTokens& tokens_;
+  const JsonTopLevel accept_;
+  std::size_t i_ = 0;  // the next token to walk
+  bool want_value_ = true;
   SpecialBytes specials_;
   std::vector<Open> open_;
-  std::vector<Name> names_;          // of the open objects, innermost last
-  std::deque<std::string> decoded_;  // names that held escapes; a deque keeps them in place
+  std::vector<Name> names_;  // of the open objects that may repeat one, innermost last
+  std::uint32_t next_split_ = JsonTokens::kSplitBytes;
+  std::string scratch_, other_scratch_;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> winner_;
 };
 
-}  // namespace
-
 JsonTokens::JsonTokens() = default;
 JsonTokens::~JsonTokens() = default;
 
-Status JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
-  text_ = text;
+void JsonTokens::Start(JsonTopLevel accept, std::uint32_t mark) {
+  ahead_ = Ahead::kNone;
+  accept_ = accept;
+  mark_ = mark;
+  misses_ = 0;
+  indexed_ = 0;
   count_ = 0;
-  mark_ = 0;
   repeating_.clear();
   members_.clear();
   splits_.clear();
-  // simdjson's own walkers cost either a tape larger than the document (DOM)
-  // or, for this walk, three times what a plain loop over the index does
-  // (On-Demand); its first stage alone gives all that the printer needs.
-  auto code = simdjson::get_active_implementation()->create_dom_parser_implementation(
-      text.size(), kMaxJsonDepth, indexer_);
-  if (!code) {
-    // The structural index has room for four bytes per byte of document, and
-    // each 4 KB of it first written costs a page fault. An answer of objects
-    // with short names and values writes about 0.9 byte of index per byte (a
-    // token every four or five bytes), so the first 7/8 byte per byte is made
-    // ready at once, in huge pages: that much is written by such an answer
-    // anyway, so memory only grows for answers with fewer tokens, and never
-    // past what such an answer takes. The rest is left to fault in as written.
-    constexpr std::size_t kReadyEighths = 7;
-    std::uint32_t* const index = indexer_->structural_indexes.get();
-    const std::size_t ready = text.size() / 8 * kReadyEighths;
-    AdviseHugePages(index, ready);
-    PrepareToWrite(index, ready);
-    code = indexer_->stage1(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
-                            simdjson::stage1_mode::regular);
+  checker_ = std::make_unique<Checker>(*this, accept);
+}
+
+void JsonTokens::Begin(JsonTopLevel accept) {
+  // An answer that arrives is far below the 2 GB up to which tokens are
+  // marked; one that is not gives up reading ahead.
+  Start(accept, kVerbatim);
+  ahead_ = Ahead::kReading;
+}
+
+void JsonTokens::Arrived(std::string_view prefix, std::size_t expected_size) {
+  if (ahead_ != Ahead::kReading) return;
+  if (prefix.size() >= kVerbatim) {
+    ahead_ = Ahead::kGaveUp;
+    return;
   }
-  if (!code) {
-    at_ = indexer_->structural_indexes.get();
-    count_ = indexer_->n_structural_indexes;
-    // The index has room past its last entry (at least len + 2 entries).
-    indexer_->structural_indexes[count_] = static_cast<std::uint32_t>(text.size());
-    mark_ = text.size() < kVerbatim ? kVerbatim : 0;
-    code = Checker(*this, at_, mark_, repeating_, members_, splits_).Run(accept);
+  text_ = prefix;
+  at_ = index_.get();
+  expected_size_ = expected_size;
+  while (indexed_ + kPiece + simdjson::SIMDJSON_PADDING <= prefix.size()) {
+    std::size_t end = indexed_ + kPiece;
+    error_code code;
+    do {
+      end = FindCut(prefix, indexed_ + kPiece / 2, end);
+      code = end == std::string_view::npos ? simdjson::CAPACITY
+                                           : static_cast<error_code>(IndexPiece(end));
+    } while (code == simdjson::UNCLOSED_STRING && ++misses_ < kMaxMisses);
+    // Whatever went wrong is found again, and reported, by the whole read.
+    if (code || checker_->Walk(false)) {
+      ahead_ = Ahead::kGaveUp;
+      return;
+    }
   }
-  if (code) return Error{simdjson::error_message(code)};
+}
+
+Status JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
+  const std::uint32_t mark = text.size() < kVerbatim ? kVerbatim : 0;
+  const bool resume =
+      ahead_ == Ahead::kReading && accept == accept_ && mark == mark_ && text.size() >= indexed_;
+  if (!resume) Start(accept, mark);
+  ahead_ = Ahead::kNone;
+  text_ = text;
+  at_ = index_.get();
+  expected_size_ = text.size();
+  if (const auto code = static_cast<error_code>(ReadRest())) {
+    count_ = 0;
+    return Error{simdjson::error_message(code)};
+  }
+  checker_.reset();
   std::sort(repeating_.begin(), repeating_.end(),
             [](const Repeating& a, const Repeating& b) { return a.open < b.open; });
   DropSplitsInRepeating();
   return Success();
 }
 
+// A fault that the first stage finds is the one reported, wherever it lies,
+// as when the whole document is indexed in one go.
+int JsonTokens::ReadRest() {
+  const std::size_t size = text_.size();
+  for (;;) {
+    std::size_t end = size;
+    if (size - indexed_ > kPiece + simdjson::SIMDJSON_PADDING) {
+      end = FindCut(text_, indexed_ + kPiece / 2, indexed_ + kPiece);
+      if (end == std::string_view::npos) end = size;
+    }
+    auto code = static_cast<error_code>(IndexPiece(end));
+    if (code && end != size) code = static_cast<error_code>(IndexPiece(end = size));
+    if (code) return code;
+    if (const error_code walked = checker_->Walk(end == size)) {
+      if (end != size) {
+        if (const int later = IndexPiece(size)) return later;
+      }
+      return walked;
+    }
+    if (end == size) return simdjson::SUCCESS;
+  }
+}
+
+// Indexes text_[indexed_, end) and appends its tokens to the index.
+int JsonTokens::IndexPiece(std::size_t end) {
+  const std::size_t length = end - indexed_;
+  if (!indexer_ || length > indexer_->capacity()) {
+    // Pieces of a large document are alike in size: room for the largest
+    // spares making room again.
+    const std::size_t capacity = std::max(length, expected_size_ > kPiece ? kPiece : 0);
+    if (!indexer_) {
+      if (const error_code code =
+              simdjson::get_active_implementation()->create_dom_parser_implementation(
+                  capacity, kMaxJsonDepth, indexer_)) {
+        return code;
+      }
+    } else if (const error_code code = indexer_->set_capacity(capacity)) {
+      return code;
+    }
+  }
+  const auto* piece = reinterpret_cast<const std::uint8_t*>(text_.data() + indexed_);
+  if (const error_code code = indexer_->stage1(piece, length, simdjson::stage1_mode::regular)) {
+    return code;
+  }
+  const std::size_t found = indexer_->n_structural_indexes;
+  MakeRoom(count_ + found + 1);
+  AppendShifted(indexer_->structural_indexes.get(), found, static_cast<std::uint32_t>(indexed_),
+                index_.get() + count_);
+  count_ += found;
+  // After the last token, where the next one starts: the end of the text
+  // once the whole is indexed.
+  index_[count_] = static_cast<std::uint32_t>(end);
+  indexed_ = end;
+  return simdjson::SUCCESS;
+}
+
+void JsonTokens::MakeRoom(std::size_t entries) {
+  if (entries <= index_capacity_) return;
+  // A document has at most a token per byte, and a sentinel. Each 4 KB of
+  // the index first written costs a page fault. An answer of objects with
+  // short names and values writes about 0.9 byte of index per byte (a token
+  // every four or five bytes), so the first 7/8 byte per byte is made ready
+  // at once, in huge pages: that much is written by such an answer anyway,
+  // so memory only grows for answers with fewer tokens, and never past what
+  // such an answer takes. The rest is left to fault in as written.
+  constexpr std::size_t kReadyEighths = 7;
+  const std::size_t capacity = std::max({entries, expected_size_ + 2, 2 * index_capacity_});
+  auto index = std::make_unique_for_overwrite<std::uint32_t[]>(capacity);
+  const std::size_t bytes = capacity * sizeof(std::uint32_t);
+  AdviseHugePages(index.get(), bytes);
+  PrepareToWrite(index.get(), std::min(bytes, expected_size_ / 8 * kReadyEighths));
+  std::copy_n(index_.get(), count_, index.get());
+  index_ = std::move(index);
+  index_capacity_ = capacity;
+  at_ = index_.get();
+}
 // An object with a repeated name prints its members in another order than
 // they stand, so no split may lie inside one.
 void JsonTokens::DropSplitsInRepeating() {

@@ -59,8 +59,21 @@ class JsonTokens {
 
   // Indexes and checks text, which must outlive this object and be followed
   // by simdjson::SIMDJSON_PADDING readable bytes. An Error with the decoder's
-  // message unless text is one JSON value of a kind that accept takes.
+  // message unless text is one JSON value of a kind that accept takes. After
+  // Begin and Arrived, only what they left remains to be done.
   [[nodiscard]] Status Read(std::string_view text, JsonTopLevel accept);
+
+  // Reading ahead while a document arrives: Begin starts a document, and
+  // Arrived indexes and checks as much of what has arrived as it safely can.
+  // Each prefix given to Arrived holds the bytes of the one before (it may
+  // have moved), and Read gets the whole document; prefix must be followed
+  // by simdjson::SIMDJSON_PADDING bytes that may be read (their values do
+  // not matter), and expected_size is the size the document will likely
+  // have, for the room of the index. A document that cannot be read ahead
+  // (one that turns out broken, say) is read whole by Read, with the same
+  // outcome as when nothing was read ahead.
+  void Begin(JsonTopLevel accept);
+  void Arrived(std::string_view prefix, std::size_t expected_size);
 
   std::size_t size() const { return count_; }
   std::string_view text() const { return text_; }
@@ -71,9 +84,8 @@ class JsonTokens {
   // quotes.
   std::string_view Scalar(std::size_t i) const {
     const char* begin = Start(i);
-    const char* end = text_.data() + Position(i + 1);  // a sentinel follows the last token
-    while (IsBlank(end[-1])) --end;
-    return {begin, static_cast<std::size_t>(end - begin)};
+    // A sentinel follows the last token.
+    return {begin, TokenEnd(text_.data(), Position(i + 1)) - Position(i)};
   }
   // Whether the string or number at token i is written exactly as it stands:
   // a string with nothing to escape or unescape, an integer.
@@ -87,17 +99,42 @@ class JsonTokens {
   std::span<const Split> Splits() const { return splits_; }
 
  private:
+  class Checker;
+  enum class Ahead { kNone, kReading, kGaveUp };
+
   // Marks a verbatim token in its entry of the index, whose top bit no
   // position below 2 GB uses; larger documents have none marked (mark_ 0).
   static constexpr std::uint32_t kVerbatim = std::uint32_t{1} << 31;
 
+  // Where a token that starts before end ends: end, the blanks before it
+  // taken off.
+  static std::size_t TokenEnd(const char* text, std::size_t end) {
+    while (static_cast<unsigned char>(text[end - 1]) <= ' ' && IsBlank(text[end - 1])) --end;
+    return end;
+  }
   static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
   std::size_t Position(std::size_t i) const { return at_[i] & ~mark_; }
+
+  // These return a simdjson::error_code.
+  void Start(JsonTopLevel accept, std::uint32_t mark);
+  int ReadRest();
+  int IndexPiece(std::size_t end);
+  void MakeRoom(std::size_t entries);
   void DropSplitsInRepeating();
 
   std::unique_ptr<simdjson::internal::dom_parser_implementation> indexer_;
+  std::size_t indexer_capacity_ = 0;
+  std::unique_ptr<std::uint32_t[]> index_;  // at_ points into it
+  std::size_t index_capacity_ = 0;
+  std::size_t expected_size_ = 0;
+  std::unique_ptr<Checker> checker_;
+  Ahead ahead_ = Ahead::kNone;
+  JsonTopLevel accept_ = JsonTopLevel::kAnyValue;
+  int misses_ = 0;           // pieces that had to be indexed again
+  std::size_t indexed_ = 0;  // bytes of text indexed so far
+
   std::string_view text_;
-  std::uint32_t* at_ = nullptr;  // simdjson's, marked by the check
+  std::uint32_t* at_ = nullptr;
   std::uint32_t mark_ = 0;
   std::size_t count_ = 0;
   std::vector<Repeating> repeating_;  // ascending by open
