@@ -20,12 +20,31 @@ using std::chrono::milliseconds;
 // command line is for.
 constexpr milliseconds kMaxRetryAfter{60'000};
 
+// Reads a 200 answer, the one printed as it stands, while it arrives.
+class ReadAhead final : public BodyWatcher {
+ public:
+  void Started(long status) override {
+    reading_ = status == 200;
+    if (reading_) ahead_.Begin(JsonTopLevel::kObjectOrNull);
+  }
+  void Arrived(const std::string& body) override {
+    if (reading_) ahead_.Arrived(body);
+  }
+  // What was read of the answer whose status is status.
+  JsonReadAhead* For(long status) { return reading_ && status == 200 ? &ahead_ : nullptr; }
+
+ private:
+  bool reading_ = false;
+  JsonReadAhead ahead_;
+};
+
 // What one APIGetRequest has learnt so far.
 struct Run {
   ClientContext& ctx;
   std::string url;  // with its query string
   // The last exchange that answered a status other than 200 and no token.
   std::optional<TokenExchange> refused;
+  ReadAhead ahead = {};
 
   void Sleep(milliseconds pause) const {
     if (ctx.sleep) {
@@ -65,10 +84,11 @@ struct Run {
     return Exchange();
   }
 
-  [[nodiscard]] Result<HttpResponse> Get() const {
+  [[nodiscard]] Result<HttpResponse> Get() {
     if (Status valid = CheckUrl(url); !valid) return valid.error();
     const std::string& token = ctx.api.AccessToken;
-    HttpRequest request{.url = url, .headers = {"Authorization: Bearer " + token}};
+    HttpRequest request{
+        .url = url, .headers = {"Authorization: Bearer " + token}, .watcher = &ahead};
     if (ctx.debug) {
       ctx.out << "HTTP GET " << url << "\n";
       if (ctx.verbose) {
@@ -92,11 +112,11 @@ std::string retriesText(long long retries) {
 }
 
 // The one place that knows the printer's interface.
-Status printAnswer(ClientContext& ctx, std::string& body) {
+Status printAnswer(ClientContext& ctx, std::string& body, JsonReadAhead* ahead) {
   // A debug line that could not be written is tried again with the answer,
   // so that the cause the printer reports is the one of this failure.
   ctx.out.clear();
-  const Result<JsonDocument> document = ReadJson(body, JsonTopLevel::kObjectOrNull);
+  const Result<JsonDocument> document = ReadJson(body, JsonTopLevel::kObjectOrNull, ahead);
   if (!document) return Error{"Error decoding JSON: " + document.error().message};
   const Status written = WriteJson(*document, ctx.out, ctx.color);
   // A reader that went away wants no more output, and no complaint either.
@@ -169,7 +189,7 @@ Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& 
     return Error{failure + "Error reading response body: " + response->body.error().message};
   }
   if (ctx.debug && ctx.verbose) printHeaders(ctx, *response);
-  Status printed = printAnswer(ctx, *response->body);
+  Status printed = printAnswer(ctx, *response->body, run.ahead.For(response->status));
   if (!failed) return printed;
   if (!printed) failure += printed.error().message;
   if (failure.ends_with('\n')) failure.pop_back();

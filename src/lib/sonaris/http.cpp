@@ -38,6 +38,7 @@ std::string_view trimmed(std::string_view text) {
 struct Transfer {
   HttpResponse& response;
   std::size_t max_body;
+  BodyWatcher* watcher;
   std::string body;  // the response's once the transfer is done
   std::string reason;
   bool headers_done = false;
@@ -60,6 +61,7 @@ struct Transfer {
       if (phrase != std::string_view::npos) reason = status_line.substr(phrase + 1);
     }
     response.status = status;
+    if (watcher != nullptr) watcher->Started(status);
   }
 
   // True once a final answer's headers are in: a failure after that is a
@@ -102,6 +104,7 @@ struct Transfer {
       PrepareToWrite(body.data() + body.size(), prepared - body.size());
     }
     body.append(data);
+    if (watcher != nullptr) watcher->Arrived(body);
     return true;
   }
 
@@ -248,7 +251,7 @@ Result<HttpResponse> CurlTransport::Send(const HttpRequest& request) {
   CURL* curl = session_->curl;
   if (curl == nullptr) return Error{"libcurl could not be initialised"};
   HttpResponse response;
-  Transfer transfer{response, max_body_};
+  Transfer transfer{response, max_body_, request.watcher};
 
   HeaderList headers{api};
   for (const std::string& header : request.headers) headers.Add(header);

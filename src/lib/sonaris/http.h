@@ -25,10 +25,25 @@ struct HttpResponse {
   Result<std::string> body = std::string();
 };
 
+// Sees the answers to a request while they arrive, for work on a body that
+// can begin before its last byte.
+class BodyWatcher {
+ public:
+  // An answer begins (a redirect or an interim answer is followed by another).
+  virtual void Started(long status) = 0;
+  // More of the answer's body is in; body holds all of it so far and may
+  // have moved since the last call.
+  virtual void Arrived(const std::string& body) = 0;
+
+ protected:
+  ~BodyWatcher() = default;
+};
+
 struct HttpRequest {
   std::string url;
   std::vector<std::string> headers;  // "Name: value"
   std::optional<std::string> body;   // a POST when present, else a GET
+  BodyWatcher* watcher = nullptr;
 };
 
 // The most of a decoded answer body that is read; an answer that goes on
