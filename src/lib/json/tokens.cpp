@@ -130,11 +130,6 @@ class SpecialBytes {
 
 namespace {
 
-// Pieces of about this many bytes are indexed and checked in turn: the index
-// of a piece is still in the cache when the check reads it, and while an
-// answer arrives each piece is read as soon as it is in.
-constexpr std::size_t kPiece = std::size_t{256} << 10;
-
 // A piece ends after a comma that a quote, a brace or a bracket follows,
 // where a document nearly always stands outside its strings; the first stage
 // says whether it did, and a piece that ended inside a string is indexed
@@ -501,7 +496,7 @@ class JsonTokens::Checker {
   std::vector<std::uint32_t> winner_;
 };
 
-JsonTokens::JsonTokens() = default;
+JsonTokens::JsonTokens(std::size_t piece_bytes) : piece_(std::max<std::size_t>(piece_bytes, 2)) {}
 JsonTokens::~JsonTokens() = default;
 
 void JsonTokens::Start(JsonTopLevel accept, std::uint32_t mark) {
@@ -533,11 +528,11 @@ void JsonTokens::Arrived(std::string_view prefix, std::size_t expected_size) {
   text_ = prefix;
   at_ = index_.get();
   expected_size_ = expected_size;
-  while (indexed_ + kPiece + simdjson::SIMDJSON_PADDING <= prefix.size()) {
-    std::size_t end = indexed_ + kPiece;
+  while (indexed_ + piece_ + simdjson::SIMDJSON_PADDING <= prefix.size()) {
+    std::size_t end = indexed_ + piece_;
     error_code code;
     do {
-      end = FindCut(prefix, indexed_ + kPiece / 2, end);
+      end = FindCut(prefix, indexed_ + piece_ / 2, end);
       code = end == std::string_view::npos ? simdjson::CAPACITY
                                            : static_cast<error_code>(IndexPiece(end));
     } while (code == simdjson::UNCLOSED_STRING && ++misses_ < kMaxMisses);
@@ -575,8 +570,8 @@ int JsonTokens::ReadRest() {
   const std::size_t size = text_.size();
   for (;;) {
     std::size_t end = size;
-    if (size - indexed_ > kPiece + simdjson::SIMDJSON_PADDING) {
-      end = FindCut(text_, indexed_ + kPiece / 2, indexed_ + kPiece);
+    if (size - indexed_ > piece_ + simdjson::SIMDJSON_PADDING) {
+      end = FindCut(text_, indexed_ + piece_ / 2, indexed_ + piece_);
       if (end == std::string_view::npos) end = size;
     }
     auto code = static_cast<error_code>(IndexPiece(end));
@@ -598,7 +593,7 @@ int JsonTokens::IndexPiece(std::size_t end) {
   if (!indexer_ || length > indexer_->capacity()) {
     // Pieces of a large document are alike in size: room for the largest
     // spares making room again.
-    const std::size_t capacity = std::max(length, expected_size_ > kPiece ? kPiece : 0);
+    const std::size_t capacity = std::max(length, expected_size_ > piece_ ? piece_ : 0);
     if (!indexer_) {
       if (const error_code code =
               simdjson::get_active_implementation()->create_dom_parser_implementation(

@@ -52,7 +52,14 @@ class JsonTokens {
   };
   static constexpr std::size_t kSplitBytes = std::size_t{256} << 10;
 
-  JsonTokens();
+  // A large document is indexed and checked in pieces of about this many
+  // bytes: the index of a piece is still in the cache when the check reads
+  // it, and while an answer arrives each piece is read as soon as it is in.
+  static constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
+
+  // Pieces of another size change nothing but the speed (tests use small
+  // ones to cut small documents into many).
+  explicit JsonTokens(std::size_t piece_bytes = kPieceBytes);
   JsonTokens(const JsonTokens&) = delete;
   JsonTokens& operator=(const JsonTokens&) = delete;
   ~JsonTokens();
@@ -122,6 +129,7 @@ class JsonTokens {
   void MakeRoom(std::size_t entries);
   void DropSplitsInRepeating();
 
+  const std::size_t piece_;
   std::unique_ptr<simdjson::internal::dom_parser_implementation> indexer_;
   std::size_t indexer_capacity_ = 0;
   std::unique_ptr<std::uint32_t[]> index_;  // at_ points into it
