@@ -628,13 +628,15 @@ void JsonTokens::MakeRoom(std::size_t entries) {
   // every four or five bytes), so the first 7/8 byte per byte is made ready
   // at once, in huge pages: that much is written by such an answer anyway,
   // so memory only grows for answers with fewer tokens, and never past what
-  // such an answer takes. The rest is left to fault in as written.
+  // such an answer takes. The rest is left to fault in as written, in small
+  // pages: a huge page there would hold on average a megabyte never written.
   constexpr std::size_t kReadyEighths = 7;
   const std::size_t capacity = std::max({entries, expected_size_ + 2, 2 * index_capacity_});
   auto index = std::make_unique_for_overwrite<std::uint32_t[]>(capacity);
   const std::size_t bytes = capacity * sizeof(std::uint32_t);
-  AdviseHugePages(index.get(), bytes);
-  PrepareToWrite(index.get(), std::min(bytes, expected_size_ / 8 * kReadyEighths));
+  const std::size_t ready = std::min(bytes, expected_size_ / 8 * kReadyEighths);
+  AdviseHugePages(index.get(), ready);
+  PrepareToWrite(index.get(), ready);
   std::copy_n(index_.get(), count_, index.get());
   index_ = std::move(index);
   index_capacity_ = capacity;
