@@ -96,6 +96,41 @@ TEST_F(FaultTest, AFiftyMegabyteAnswerPrintsWhole) {
   EXPECT_TRUE(r.out == expected);  // not EXPECT_EQ: a failure would print 50 MB
 }
 
+// A large answer is read while it arrives, in pieces. One without a length
+// (its room grows as it comes) prints as a whole reading prints it, and a
+// broken one fails with the message a whole reading gives: here a misplaced
+// token early on is outranked by a control character near the end, as in a
+// small answer with both.
+TEST_F(FaultTest, ALargeAnswerWithoutALengthReadsAsAWhole) {
+  const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+  std::string items, shown;
+  constexpr int kCount = 200 * 1000;
+  for (int i = 0; i < kCount; ++i) {
+    // Now and then a comma before a quote inside a string, where no piece
+    // may end.
+    const std::string tail = i % 97 == 0 ? R"( ,\"x\",)" : " x";
+    items += ",{\"id\":" + std::to_string(i) + R"(,"name":"caf\u00e9)" + tail + "\"}";
+    shown += ",\n    {\n      \"id\": " + std::to_string(i) + ",\n      \"name\": \"caf\xc3\xa9" +
+             tail + "\"\n    }";
+  }
+  const auto run = [&](const std::string& body) {
+    RawServer raw(head + body);
+    WriteServerConfig(sn, raw.Origin(), {.retries_max = 0});
+    return Sn({"genres", "get", "--id=7"}, {.timeout = std::chrono::minutes(2)});
+  };
+
+  const RunResult whole = run("{\"items\":[" + items.substr(1) + "]}");
+  ASSERT_TRUE(ExitedWith(whole, 0)) << whole.err;
+  EXPECT_TRUE(whole.out == "{\n  \"items\": [\n" + shown.substr(2) + "\n  ]\n}\n");
+
+  const RunResult small = run("{\"items\":[{\"id\" 1},\"\x01\"]}");
+  ASSERT_TRUE(ExitedWith(small, 1));
+  const RunResult large = run("{\"items\":[{\"id\" 1}" + items + ",\"\x01\"]}");
+  EXPECT_TRUE(ExitedWith(large, 1));
+  EXPECT_EQ(large.out, "");
+  EXPECT_EQ(large.err, small.err);
+}
+
 // The bound below is the runner's timeout: the program's own bounds end a
 // silent request only after half a minute, so the test ends it, and the
 // program must die and leave the configuration whole (no temporary file either).
