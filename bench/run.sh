@@ -18,6 +18,7 @@ build=${1:-build-bench}
 runs=${SN_BENCH_RUNS:-10}
 [ "$runs" -lt 10 ] && runs=10
 large_bytes=13000000
+pace_bytes_per_second=100000000  # the paced case: a network of 800 Mbit/s
 nested_levels=1000
 nested_bytes=20000000
 
@@ -146,32 +147,48 @@ median_peak() {
 
 # Wall time is what a user waits; CPU time (user + system, all processes of a command) is
 # steadier on a busy machine, so both are shown. Figures in seconds.
-wall() { jq -r ".results[$2].median" "$1"; }
-cpu() { jq -r ".results[$2] | .user + .system" "$1"; }
+# Results are looked up by the name a command was measured under, so that a peer that is
+# not installed leaves no hole in the numbering.
+result() { jq -r --arg name "$2" ".results[] | select(.command == \$name) | $3" "$1"; }
+wall() { result "$1" "$2" .median; }
+cpu() { result "$1" "$2" '.user + .system'; }
+load_of() { jq -r .load "$1"; }
 div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%8.1f ms", s * 1000 }'; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k * 1024 / 1e6 }'; }
-row() {  # label json index
-  printf '    %-40s %s %s   (spread %s, load %s)\n' "$1" "$(ms "$(wall "$2" "$3")")" \
-    "$(ms "$(cpu "$2" "$3")")" "$(ms "$(jq -r ".results[$3].spread" "$2")" | tr -s ' ')" \
-    "$(jq -r .load "$2")"
+row() {  # json name [label]
+  printf '    %-40s %s %s   (spread %s, load %s)\n' "${3:-$2}" "$(ms "$(wall "$1" "$2")")" \
+    "$(ms "$(cpu "$1" "$2")")" "$(ms "$(result "$1" "$2" .spread)" | tr -s ' ')" \
+    "$(load_of "$1")"
 }
+rows() {  # json name...: a row for each name that was measured
+  local json=$1 name
+  shift
+  for name in "$@"; do
+    [ -n "$(result "$json" "$name" .command)" ] && row "$json" "$name"
+  done
+  return 0
+}
+ratio() { div "$(wall "$1" "$2")" "$(wall "$1" "$3")"; }  # json a b: wall a / wall b
+measured() { [ -n "$(result "$1" "$2" .command)" ]; }
 # User-space instructions of a command under callgrind (children not followed): a count
 # that the host's load does not move, unlike the times.
 instructions() {  # command...
   valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
     sed -n 's/.*Collected : *//p' | tail -n 1
 }
-# One goal: label, measured value, "<=" or ">=", target, unit (default ×).
+# One goal of the issue's list: its number, label, measured value, "<=" or ">=", target,
+# the load average when it was measured, and a unit (default ×).
 goals=0
 missed=0
-goal() {
+goal() {  # number label value op target load [unit]
   local ok
-  ok=$(awk -v v="$2" -v t="$4" -v op="$3" 'BEGIN { print (op == "<=" ? v <= t : v >= t) ? "met" : "MISSED" }')
+  ok=$(awk -v v="$3" -v t="$5" -v op="$4" 'BEGIN { print (op == "<=" ? v <= t : v >= t) ? "met" : "MISSED" }')
   goals=$((goals + 1))
   [ "$ok" = met ] || missed=$((missed + 1))
-  local unit=${5:-×}
-  printf '    goal: %-44s %7.2f%s   target %s %s%s   %s\n' "$1" "$2" "$unit" "$3" "$4" "$unit" "$ok"
+  local unit=${7:-×}
+  printf '    goal %s: %-42s %7.2f%s   target %s %s%s   %-6s (load %s)\n' "$1" "$2" "$3" "$unit" \
+    "$4" "$5" "$unit" "$ok" "$6"
 }
 
 export TERM=xterm-256color
@@ -184,6 +201,8 @@ g++ -std=c++20 -O2 -Isrc -o "$work/json_print" bench/json_print.cpp src/lib/json
   src/lib/io/page_advice.cpp src/lib/text/*.cpp -lsimdjson
 json_print="$work/json_print"
 printer_cpu_ms() { "$json_print" "$@" --runs "$runs" 2>&1 >/dev/null | awk '/^cpu_ms/ { print $2 }'; }
+
+# The numbers (1) to (6) are those of the goals in the performance issue.
 
 # (1) The large answer, and the peers that are installed.
 start_sandbox --large-bytes "$large_bytes"
@@ -205,6 +224,7 @@ command -v gojq >/dev/null && large+=("curl | gojq . > file" "curl -s -H '$auth'
 command -v http >/dev/null && large+=("httpie > file" "http --ignore-stdin --pretty=format GET '$url' '$auth' > $work/http.json")
 measure "$work/large.json" -- "${large[@]}"
 printer_ms=$(printer_cpu_ms "$work/body.json")
+# (3) The instructions of the same answer, which the load does not move.
 sn_instructions=$(HOME=$home instructions "$sn" tracks list)
 curl_instructions=$(instructions curl -s -H "$auth" "$url" -o "$work/curl.json")
 printer_instructions=$(instructions "$json_print" "$work/body.json")
@@ -213,15 +233,27 @@ timed="/usr/bin/time -f %M -o $peak_file"
 peak_sn=$(median_peak "HOME=$home $timed $sn tracks list > $work/sn.json")
 peak_sn_tty=$(median_peak "HOME=$home $pty_run '$timed $sn tracks list'")
 peak_max=$((peak_sn > peak_sn_tty ? peak_sn : peak_sn_tty))
+peak_load=$(cut -d' ' -f1-3 /proc/loadavg)
 
-# (4) The same answer on a terminal, against cat of the very bytes sn wrote to it.
+# (6) The same answer on a terminal, against cat of the very bytes sn wrote to it.
 HOME=$home "$pty_run" "$sn tracks list" "$work/sn.tty"
 tty_bytes=$(wc -c <"$work/sn.tty")
 measure "$work/tty.json" -- \
   "sn on a terminal" "HOME=$home $pty_run '$sn tracks list'" \
   "cat of its bytes on a terminal" "$pty_run 'cat $work/sn.tty'"
 
-# (3) A small answer.
+# (2) The same answer sent at a network's pace: the sandbox holds each 64 KB piece until
+# the rate allows it, so that the time a client can use while bytes arrive shows.
+start_sandbox --large-bytes "$large_bytes" --pace-bytes-per-second "$pace_bytes_per_second"
+home_paced=$(make_home paced 3)
+paced_auth="Authorization: Bearer $(access_token)"
+paced_url="$origin/api/track/list/filter"
+HOME=$home_paced "$sn" tracks list >/dev/null
+measure "$work/paced.json" -- \
+  "sn > file" "HOME=$home_paced $sn tracks list > $work/paced-sn.json" \
+  "curl -o file" "curl -s -H '$paced_auth' '$paced_url' -o $work/paced-curl.json"
+
+# (4) A small answer.
 start_sandbox
 home_small=$(make_home small 3)
 small_url="$origin/api/search?limit=3&q=tomas+velde&type=tracks"
@@ -231,13 +263,15 @@ small_sn="HOME=$home_small $sn search 'tomas velde' --type=tracks --limit=3"
 eval "$small_sn" >/dev/null
 small=(
   "sn > file" "$small_sn > $work/small-sn.json"
-  "curl > file" "curl -s -H '$small_auth' '$small_url' > $work/small-curl.json"
+  "curl -o file" "curl -s -H '$small_auth' '$small_url' -o $work/small-curl.json"
   "curl | jq . > file" "curl -s -H '$small_auth' '$small_url' | jq . > $work/small-jq.json")
 command -v gojq >/dev/null &&
   small+=("curl | gojq . > file" "curl -s -H '$small_auth' '$small_url' | gojq . > $work/small-gojq.json")
+command -v http >/dev/null &&
+  small+=("httpie > file" "http --ignore-stdin --pretty=format GET '$small_url' '$small_auth' > $work/small-http.json")
 measure "$work/small.json" -- "${small[@]}"
 
-# (2) Start-up. The completion command may not exist (yet): it is left out when it fails.
+# (5) Start-up. The completion command may not exist (yet): it is left out when it fails.
 printf '#include <iostream>\nint main() { std::cout << "hello\\n"; }\n' >"$work/hello.cpp"
 g++ -O2 -o "$work/hello" "$work/hello.cpp"
 startup=("sn --help" "$sn --help" "sn frobnicate" "$sn frobnicate")
@@ -249,11 +283,12 @@ else
 fi
 measure "$work/startup.json" -N -i -- "hello (C++)" "$work/hello" "${startup[@]}" "jq --help" "jq --help"
 
-# Repeated member names: nested objects that each repeat a name against the same without.
+# (6) Repeated member names: nested objects that each repeat a name against the same without.
 "$json_print" --nested "$nested_levels" "$nested_bytes" --repeat >"$work/repeat.json"
 "$json_print" --nested "$nested_levels" "$nested_bytes" --distinct >"$work/distinct.json"
 repeat_ms=$(printer_cpu_ms "$work/repeat.json")
 distinct_ms=$(printer_cpu_ms "$work/distinct.json")
+printer_load=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # One sn run through two retries must stay on one connection.
 start_sandbox --fail-status 503 --fail-count 2
@@ -265,54 +300,68 @@ echo
 echo "sn benchmarks, $(date -u +%Y-%m-%d), medians of $runs runs"
 echo "outputs on $(df --output=fstype "$work" | tail -n 1) ($work)"
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) CPUs, Linux $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "goals numbered as in the performance issue; each time beside the spread of its runs and the load"
 printf '    %-40s %11s %11s\n' "" "wall" "CPU"
-printf '(1) large answer: %s bytes, %s track objects\n' "$body_bytes" "$tracks"
-row "sn > file" "$work/large.json" 0
-row "curl -s URL -o file" "$work/large.json" 1
-for ((i = 2; i < ${#large[@]} / 2; i++)); do row "${large[2 * i]}" "$work/large.json" "$i"; done
-printf '    %-40s %8.1f M instructions (sn), %.1f M (curl -o), %.1f M (printer alone)\n' \
-  "user-space, callgrind" "$(div "$sn_instructions" 1e6)" "$(div "$curl_instructions" 1e6)" \
-  "$(div "$printer_instructions" 1e6)"
-goal "sn, user-space instructions" "$(div "$sn_instructions" 1e6)" "<=" 250 " M"
-goal "sn / curl -o file, wall" "$(div "$(wall "$work/large.json" 0)" "$(wall "$work/large.json" 1)")" "<=" 2.5
-goal "sn / curl -o file, CPU" "$(div "$(cpu "$work/large.json" 0)" "$(cpu "$work/large.json" 1)")" "<=" 2.5
-goal "curl | jq . / sn, wall" "$(div "$(wall "$work/large.json" 2)" "$(wall "$work/large.json" 0)")" ">=" 12
-goal "curl | jq . / sn, CPU" "$(div "$(cpu "$work/large.json" 2)" "$(cpu "$work/large.json" 0)")" ">=" 12
-if command -v gojq >/dev/null; then
-  goal "curl | gojq . / sn, wall" "$(div "$(wall "$work/large.json" 3)" "$(wall "$work/large.json" 0)")" ">=" 10
+
+L="$work/large.json"
+printf '(1) large answer: %s bytes, %s track objects, to a file\n' "$body_bytes" "$tracks"
+rows "$L" "sn > file" "curl -o file" "curl | jq . > file" "curl | gojq . > file" "httpie > file"
+goal 1 "sn / curl -o file, wall" "$(ratio "$L" "sn > file" "curl -o file")" "<=" 2.5 "$(load_of "$L")"
+goal 1 "curl | jq . / sn, wall" "$(ratio "$L" "curl | jq . > file" "sn > file")" ">=" 12 "$(load_of "$L")"
+if measured "$L" "curl | gojq . > file"; then
+  goal 1 "curl | gojq . / sn, wall" "$(ratio "$L" "curl | gojq . > file" "sn > file")" ">=" 10 "$(load_of "$L")"
+else
+  echo "    (gojq is not installed: its part of goal 1 is not measured)"
 fi
-goal "peak memory / body ($(mb "$peak_max"))" "$(div "$((peak_max * 1024))" "$body_bytes")" "<=" 3
-printf '    sn'"'"'s own work: %.2f ms CPU per MB of answer decoding and printing (printer alone);\n' \
-  "$(div "$printer_ms" "$body_mb")"
+goal 1 "peak memory / body ($(mb "$peak_max"))" "$(div "$((peak_max * 1024))" "$body_bytes")" "<=" 3 "$peak_load"
+printf '    also: sn / curl -o file, CPU %.2f×; sn'"'"'s own work %.2f ms CPU per MB (printer alone),\n' \
+  "$(div "$(cpu "$L" "sn > file")" "$(cpu "$L" "curl -o file")")" "$(div "$printer_ms" "$body_mb")"
 printf '      %.2f ms CPU per MB for all sn does beyond curl -o (start-up, body, printing, more output)\n' \
-  "$(div "$(awk -v a="$(cpu "$work/large.json" 0)" -v b="$(cpu "$work/large.json" 1)" 'BEGIN { print (a - b) * 1000 }')" "$body_mb")"
-printf '(2) start-up\n'
-row "C++ hello" "$work/startup.json" 0
-for ((i = 1; i < ${#startup[@]} / 2 + 1; i++)); do
-  row "${startup[2 * i - 2]}" "$work/startup.json" "$i"
-  goal "${startup[2 * i - 2]} / hello, wall" "$(div "$(wall "$work/startup.json" "$i")" "$(wall "$work/startup.json" 0)")" "<=" 2
+  "$(div "$(awk -v a="$(cpu "$L" "sn > file")" -v b="$(cpu "$L" "curl -o file")" 'BEGIN { print (a - b) * 1000 }')" "$body_mb")"
+
+P="$work/paced.json"
+printf '(2) the same answer sent at %s MB/s\n' "$((pace_bytes_per_second / 1000000))"
+rows "$P" "sn > file" "curl -o file"
+goal 2 "sn / curl -o file, wall" "$(ratio "$P" "sn > file" "curl -o file")" "<=" 1.2 "$(load_of "$P")"
+
+printf '(3) user-space instructions of the large answer (callgrind; the load does not move them)\n'
+printf '    %-40s %8.1f M (curl -o: %.1f M; printer alone, file read included: %.1f M)\n' \
+  "sn > file" "$(div "$sn_instructions" 1e6)" "$(div "$curl_instructions" 1e6)" \
+  "$(div "$printer_instructions" 1e6)"
+goal 3 "sn, user-space instructions" "$(div "$sn_instructions" 1e6)" "<=" 250 "any" " M"
+
+S="$work/small.json"
+printf '(4) small answer: %s bytes\n' "$small_bytes"
+rows "$S" "sn > file" "curl -o file" "curl | jq . > file" "curl | gojq . > file" "httpie > file"
+goal 4 "sn / curl -o file, wall" "$(ratio "$S" "sn > file" "curl -o file")" "<=" 1.15 "$(load_of "$S")"
+for peer in "curl | jq . > file" "curl | gojq . > file" "httpie > file"; do
+  if measured "$S" "$peer"; then
+    goal 4 "sn / ${peer% > file}, wall" "$(ratio "$S" "sn > file" "$peer")" "<=" 1 "$(load_of "$S")"
+  else
+    echo "    (${peer% > file} is not installed: its part of goal 4 is not measured)"
+  fi
 done
-jq_help=$((${#startup[@]} / 2 + 1))
-row "jq --help" "$work/startup.json" "$jq_help"
-goal "sn --help / jq --help, wall" "$(div "$(wall "$work/startup.json" 1)" "$(wall "$work/startup.json" "$jq_help")")" "<=" 1
+
+U="$work/startup.json"
+printf '(5) start-up\n'
+rows "$U" "hello (C++)" "sn --help" "sn frobnicate" "sn __complete tr" "jq --help"
+goal 5 "sn --help / jq --help, wall" "$(ratio "$U" "sn --help" "jq --help")" "<=" 1 "$(load_of "$U")"
+printf '    also, / C++ hello, wall:'
+for name in "sn --help" "sn frobnicate" "sn __complete tr"; do
+  measured "$U" "$name" && printf ' %s %.2f×' "$name" "$(ratio "$U" "$name" "hello (C++)")"
+done
+echo
 [ -n "$complete_note" ] && echo "$complete_note"
-printf '(3) small answer: %s bytes\n' "$small_bytes"
-row "sn > file" "$work/small.json" 0
-row "curl > file" "$work/small.json" 1
-row "curl | jq . > file" "$work/small.json" 2
-command -v gojq >/dev/null && row "curl | gojq . > file" "$work/small.json" 3
-goal "sn / curl alone, wall" "$(div "$(wall "$work/small.json" 0)" "$(wall "$work/small.json" 1)")" "<=" 1.15
-goal "sn / curl | jq ., wall" "$(div "$(wall "$work/small.json" 0)" "$(wall "$work/small.json" 2)")" "<=" 1
-command -v gojq >/dev/null &&
-  goal "sn / curl | gojq ., wall" "$(div "$(wall "$work/small.json" 0)" "$(wall "$work/small.json" 3)")" "<=" 1
-printf '(4) terminal: %s bytes of coloured output\n' "$tty_bytes"
-row "sn on a terminal" "$work/tty.json" 0
-row "cat of the same bytes on a terminal" "$work/tty.json" 1
-goal "sn / cat on a terminal, wall" "$(div "$(wall "$work/tty.json" 0)" "$(wall "$work/tty.json" 1)")" "<=" 1.3
-printf '(5) repeated member names: %s nested objects, %s bytes (printer alone, CPU)\n' \
+
+T="$work/tty.json"
+printf '(6) terminal: %s bytes of coloured output\n' "$tty_bytes"
+rows "$T" "sn on a terminal" "cat of its bytes on a terminal"
+goal 6 "sn / cat on a terminal, wall" "$(ratio "$T" "sn on a terminal" "cat of its bytes on a terminal")" "<=" 1.3 "$(load_of "$T")"
+printf '(6) repeated member names: %s nested objects, %s bytes (printer alone, CPU)\n' \
   "$nested_levels" "$(wc -c <"$work/repeat.json")"
 printf '    %-40s %8.1f ms\n    %-40s %8.1f ms\n' "each repeats a name" "$repeat_ms" "no name repeats" "$distinct_ms"
-goal "repeats / no repeats, CPU" "$(div "$repeat_ms" "$distinct_ms")" "<=" 2
-printf '(6) one run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection)\n' \
+goal 6 "repeats / no repeats, CPU" "$(div "$repeat_ms" "$distinct_ms")" "<=" 2 "$printer_load"
+
+printf 'one run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection)\n' \
   "$(jq .connections <<<"$stats")" "$(jq .requests <<<"$stats")"
 echo "$((goals - missed)) of $goals goals met"

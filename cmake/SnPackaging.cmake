@@ -20,10 +20,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Library dependencies as dpkg-shlibdeps reads them off the binary, so the
 # package asks for exactly the libraries (and versions) it was linked with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcurl is the one library sn opens at run time (dlopen of the GnuTLS build,
-# libcurl-gnutls.so.4, on the first request), so dpkg-shlibdeps cannot see it;
-# its package is named here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl3-gnutls (>= 7.85)")
+# sn opens two libraries at run time, so dpkg-shlibdeps cannot see them and their
+# packages are named here: libcurl's GnuTLS build (libcurl-gnutls.so.4) on the first
+# request and simdjson on the first JSON document. Debian names a library's package
+# after its soname (libsimdjson.so.14: libsimdjson14).
+string(REGEX REPLACE "^(.*)\\.so\\.(.*)$" "\\1\\2" sn_simdjson_package "${SN_SIMDJSON_SONAME}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libcurl3-gnutls (>= 7.85), ${sn_simdjson_package} (>= ${simdjson_VERSION})")
 # bash loads the installed completion only through the bash-completion package.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 

@@ -77,6 +77,9 @@ const std::vector<OptionRule>& OptionRules() {
       {"fail-count", Number(&Options::fail_count, 0, kBig)},
       {"large-bytes", Number(&Options::large_bytes, 0, 4LL << 30)},
       {"large-path", Text(&Options::large_path)},
+      // Left out of the usage: bench/run.sh's paced case, the large answer as a network
+      // slower than the loopback delivers it.
+      {"pace-bytes-per-second", Number(&Options::pace_bytes_per_second, 1, 1LL << 40)},
       {"log", nullptr, [](Options& options) { options.log = true; }},
       {"help", nullptr, [](Options& options) { options.help = true; }},
   };

@@ -107,7 +107,8 @@ Answer Service::Get(const RecordedRequest& request) {
   if (std::optional<Refusal> refusal = parameters_.Check(*api))
     return JsonError(400, refusal->message, refusal->parameter);
   if (large_body_ && request.path == options_.large_path)
-    return Answer{.body = "", .shared_body = large_body_};
+    return Answer{
+        .body = "", .shared_body = large_body_, .bytes_per_second = options_.pace_bytes_per_second};
   return Answer{.body = AnswerBody(*api)};
 }
 

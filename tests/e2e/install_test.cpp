@@ -288,7 +288,10 @@ TEST_F(InstallTest, ThePackageHoldsTheProgramPagesAndCompletions) {
     EXPECT_NE(listing.find(std::string(path) + "\n"), std::string::npos) << path << " in\n"
                                                                          << listing;
   }
-  EXPECT_THAT(Run("dpkg-deb -f '" + file + "' Depends").text, ::testing::HasSubstr("libcurl"));
+  // The two libraries sn opens at run time, which dpkg-shlibdeps cannot see.
+  const std::string depends = Run("dpkg-deb -f '" + file + "' Depends").text;
+  EXPECT_THAT(depends, ::testing::HasSubstr("libcurl3-gnutls"));
+  EXPECT_THAT(depends, ::testing::HasSubstr("libsimdjson"));
   EXPECT_EQ(Run("dpkg-deb -f '" + file + "' Recommends").text, "bash-completion\n");
 
   // Unpacked into a folder, never installed: the program in it runs.

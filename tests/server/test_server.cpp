@@ -255,16 +255,42 @@ void TestServer::Serve(std::deque<Answer>& queue, const Responder& fallback,
   }
   // A sized content provider is the one path on which cpp-httplib leaves the body as it
   // is; set_content would compress JSON whenever the client accepts it.
-  res.set_content_provider(body->size(), answer.content_type,
-                           [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                             return sink.write(body->data() + offset, length);
-                           });
+  if (answer.bytes_per_second == 0) {
+    res.set_content_provider(
+        body->size(), answer.content_type,
+        [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          return sink.write(body->data() + offset, length);
+        });
+    return;
+  }
+  // Each piece leaves when its last byte would have arrived at the rate, counted from the
+  // first, so that the whole body takes size / rate however long each write took.
+  static constexpr std::size_t kPiece = 64 * 1024;
+  const double seconds_per_byte = 1.0 / static_cast<double>(answer.bytes_per_second);
+  res.set_content_provider(
+      body->size(), answer.content_type,
+      [this, body, seconds_per_byte, start = std::chrono::steady_clock::time_point()](
+          std::size_t offset, std::size_t length, httplib::DataSink& sink) mutable {
+        if (offset == 0) start = std::chrono::steady_clock::now();
+        const std::size_t piece = std::min(length, kPiece);
+        const std::chrono::duration<double> due(static_cast<double>(offset + piece) *
+                                                seconds_per_byte);
+        if (!WaitUntil(start + std::chrono::duration_cast<std::chrono::nanoseconds>(due))) {
+          return false;
+        }
+        return sink.write(body->data() + offset, piece);
+      });
 }
 
 void TestServer::Wait(std::chrono::milliseconds delay) {
   if (delay <= std::chrono::milliseconds(0)) return;
   std::unique_lock lock(mutex_);
   stopping_cv_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+bool TestServer::WaitUntil(std::chrono::steady_clock::time_point when) {
+  std::unique_lock lock(mutex_);
+  return !stopping_cv_.wait_until(lock, when, [this] { return stopping_; });
 }
 
 }  // namespace sntest

@@ -39,6 +39,9 @@ struct Answer {
   bool gzip = false;
   // Sent as it is in place of body, never copied: a large body served many times.
   std::shared_ptr<const std::string> shared_body;
+  // The body sent at this rate, in pieces of 64 KB, as over a network slower than the
+  // loopback; 0: as fast as the client reads.
+  std::size_t bytes_per_second = 0;
 };
 
 struct RecordedRequest {
@@ -110,6 +113,8 @@ class TestServer {
   void Serve(std::deque<Answer>& queue, const Responder& fallback, const RecordedRequest& request,
              httplib::Response& res);
   void Wait(std::chrono::milliseconds delay);
+  // False when the server stops first.
+  bool WaitUntil(std::chrono::steady_clock::time_point when);
   std::vector<RecordedRequest> Filter(
       const std::function<bool(const RecordedRequest&)>& keep) const;
 

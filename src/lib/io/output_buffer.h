@@ -29,7 +29,8 @@ class OutputBuffer : public std::streambuf {
 
   int fd_;
   int error_ = 0;
-  std::array<char, 64 * 1024> buffer_{};
+  // Not zeroed: a run that writes a line would otherwise touch all 16 pages of it.
+  std::array<char, 64 * 1024> buffer_;
 };
 
 }  // namespace sn
