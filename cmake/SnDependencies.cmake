@@ -8,3 +8,5 @@ find_package(simdjson REQUIRED)
 if(simdjson_VERSION VERSION_LESS 3 OR simdjson_VERSION VERSION_GREATER_EQUAL 4)
   message(FATAL_ERROR "sn needs simdjson 3.x, found ${simdjson_VERSION}")
 endif()
+# A large answer is printed on two threads.
+find_package(Threads REQUIRED)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/json/print_in_turns.h"
 #include "lib/json/print_stretch.h"
 #include "lib/json/text_sink.h"
 #include "lib/json/tokens.h"
@@ -24,7 +25,12 @@ bool ColorEnabled() {
 
 Status WriteJson(const JsonDocument& document, std::ostream& out, bool color) {
   StreamSink sink(out);
-  PrintStretch(document.tokens(), {}, color, sink);
+  const JsonTokens& tokens = document.tokens();
+  if (WorthTwoThreads(tokens)) {
+    PrintInTurns(tokens, color, sink);
+  } else {
+    PrintStretch(tokens, {}, color, sink);
+  }
   sink.Put('\n');
   return sink.Finish();
 }

@@ -34,7 +34,8 @@ StreamSink::StreamSink(std::ostream& out)
 StreamSink::StreamSink(std::ostream& out, std::unique_ptr<char[]> block)
     : TextSink(block.get()), out_(out), block_(std::move(block)) {}
 
-void StreamSink::PutThrough(std::string_view text) {
+void StreamSink::PutBlock(std::string_view text) {
+  if (text.size() < kSize / 4) return Put(text);
   Flush();
   if (!failed() && !Write(text.data(), text.size())) Stop();
 }

@@ -95,8 +95,9 @@ class StreamSink final : public TextSink {
   explicit StreamSink(std::ostream& out);
   ~StreamSink() = default;
 
-  // Writes text straight to the stream, after what is held.
-  void PutThrough(std::string_view text);
+  // Puts a block of text written elsewhere: a large one straight to the
+  // stream, after what is held, rather than copied.
+  void PutBlock(std::string_view text);
 
   // Writes out what is held and flushes the stream. The Error of a failed
   // write holds its errno (0 when the stream set none) and the system's text
