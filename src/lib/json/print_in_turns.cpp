@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <atomic>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -24,14 +25,35 @@ JsonStretch Piece(std::span<const JsonTokens::Split> splits, std::size_t k) {
           .stop = k < splits.size() ? splits[k].comma : JsonStretch::kToTheEnd};
 }
 
-// The worker: the odd pieces, each ended in the queue so that the writer
-// knows where the next even piece goes.
-void PrintOddPieces(const JsonTokens& tokens, bool color, BlockQueue& queue) {
+// The odd pieces go to the worker, unless the main thread comes to one
+// before the worker has started it: on a busy machine the worker may wait
+// long for a CPU, and the main thread then prints the piece itself rather
+// than wait. Both take odd pieces in ascending order, so a mark of the next
+// one free is enough.
+class OddPieces {
+ public:
+  // Whether piece k (odd) is for the caller.
+  bool Claim(std::size_t k) {
+    std::size_t free = next_free_.load();
+    while (free <= k) {
+      if (next_free_.compare_exchange_weak(free, k + 1)) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::atomic<std::size_t> next_free_{1};
+};
+
+// The worker: the odd pieces it claims, each ended in the queue so that the
+// writer knows where the next piece goes.
+void PrintOddPieces(const JsonTokens& tokens, bool color, OddPieces& odd, BlockQueue& queue) {
   char* first = queue.Take();
   if (first == nullptr) return;
   BlockSink sink(queue, first);
   const std::span<const JsonTokens::Split> splits = tokens.Splits();
   for (std::size_t k = 1; k <= splits.size() && !sink.failed(); k += 2) {
+    if (!odd.Claim(k)) continue;
     PrintStretch(tokens, Piece(splits, k), color, sink);
     sink.EndPiece();
   }
@@ -74,10 +96,11 @@ bool WorthTwoThreads(const JsonTokens& tokens) {
 }
 
 void PrintInTurns(const JsonTokens& tokens, bool color, StreamSink& sink) {
+  OddPieces odd;
   BlockQueue queue;
   std::thread worker;
   try {
-    worker = std::thread(PrintOddPieces, std::cref(tokens), color, std::ref(queue));
+    worker = std::thread(PrintOddPieces, std::cref(tokens), color, std::ref(odd), std::ref(queue));
   } catch (const std::system_error&) {
     // No thread to be had (a limit on processes, say): one does it all.
     return PrintStretch(tokens, {}, color, sink);
@@ -85,7 +108,7 @@ void PrintInTurns(const JsonTokens& tokens, bool color, StreamSink& sink) {
   const Joined joined(queue, worker);
   const std::span<const JsonTokens::Split> splits = tokens.Splits();
   for (std::size_t k = 0; k <= splits.size() && !sink.failed(); ++k) {
-    if (k % 2 == 0) {
+    if (k % 2 == 0 || odd.Claim(k)) {
       PrintStretch(tokens, Piece(splits, k), color, sink);
     } else {
       WriteWorkerPiece(queue, sink);

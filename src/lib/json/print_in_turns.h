@@ -14,7 +14,9 @@ bool WorthTwoThreads(const JsonTokens& tokens);
 // Writes the document to sink, the line break after it left out, as
 // PrintStretch writes the whole of it. The main thread prints every other
 // piece straight to sink while a worker prints the next into blocks of a
-// bounded pool, which the main thread then writes in order. Once sink fails
+// bounded pool, which the main thread then writes in order; a piece the
+// worker has not started when its turn comes is printed by the main thread
+// itself. Once sink fails
 // the worker is stopped, and it is always joined before this returns.
 void PrintInTurns(const JsonTokens& tokens, bool color, StreamSink& sink);
 
