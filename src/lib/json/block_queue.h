@@ -17,9 +17,11 @@ namespace sn {
 // worker, or filled and waiting, in the order filled, for the writer.
 class BlockQueue {
  public:
-  // 1.5 MB: room for the output of a piece of a few splits' worth of text
-  // while the writer is busy with the one before.
-  static constexpr std::size_t kBlocks = 12;
+  // 768 KB: the output of a piece, about a split's worth of text, in colour,
+  // so that the worker seldom waits while the writer is busy with the piece
+  // before; and little enough to keep the peak memory of a large answer
+  // below three times its size.
+  static constexpr std::size_t kBlocks = 6;
 
   struct Filled {
     char* block;
