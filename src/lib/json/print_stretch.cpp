@@ -1,0 +1,346 @@
+#include "lib/json/print_stretch.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "lib/json/numbers.h"
+#include "lib/json/strings.h"
+
+namespace sn {
+namespace {
+
+constexpr std::string_view kRed = "\x1b[31m";      // null
+constexpr std::string_view kMagenta = "\x1b[35m";  // true, false
+constexpr std::string_view kYellow = "\x1b[33m";   // numbers
+constexpr std::string_view kGreen = "\x1b[32m";    // strings
+constexpr std::string_view kWhite = "\x1b[37m";    // brackets and member names
+constexpr std::string_view kReset = "\x1b[0m";
+
+// The deepest indentation: the members of the innermost object.
+constexpr std::size_t kMaxIndent = 2 * (kMaxJsonDepth + 1);
+constexpr auto kBlanks = [] {
+  std::array<char, kMaxIndent + TextSink::kOverread> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
+// Whether each container open in a walk is an object, innermost last.
+class OpenContainers {
+ public:
+  OpenContainers() = default;
+  // The containers open around a split.
+  explicit OpenContainers(const JsonTokens::Split& split)
+      : bits_{split.objects}, size_(split.depth) {}
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  bool back() const { return (bits_[(size_ - 1) / 64] >> ((size_ - 1) % 64)) & 1; }
+  void push_back(bool object) {
+    const std::uint64_t bit = std::uint64_t{1} << (size_ % 64);
+    std::uint64_t& word = bits_[size_ / 64];
+    word = object ? word | bit : word & ~bit;
+    ++size_;
+  }
+  void pop_back() { --size_; }
+
+ private:
+  std::array<std::uint64_t, kMaxJsonDepth / 64 + 1> bits_;
+  std::size_t size_ = 0;
+};
+
+// Where a walk writes, held in locals: a byte written through a char pointer
+// might, for all the compiler knows, change any member of the sink or of the
+// tokens, so a position kept there is loaded again after every byte.
+struct Cursor {
+  char* out;
+  char* limit;
+  bool stopped;  // the sink has failed
+};
+
+#define SN_INLINE [[gnu::always_inline]] inline
+
+// What the walk needs of a scalar token, read before anything is written so
+// that the index is looked up once for all of it.
+struct ScalarToken {
+  std::string_view text;  // blanks after it left out; a string with its quotes
+  bool verbatim;          // as JsonTokens::Verbatim
+  char next;              // the first character of the token after it
+};
+
+SN_INLINE ScalarToken ReadScalar(const JsonTokens& tokens, std::size_t i) {
+  const char* begin = tokens.Start(i);
+  const char* end = tokens.Start(i + 1);  // a sentinel follows the last token
+  const char next = *end;
+  // Only blanks lie between a scalar and the next token, and a scalar ends
+  // in a quote, a digit or a letter.
+  while (static_cast<unsigned char>(end[-1]) <= ' ') --end;
+  return {{begin, static_cast<std::size_t>(end - begin)}, tokens.Verbatim(i), next};
+}
+
+SN_INLINE char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// As TextSink::AppendPadded: a short text followed by kOverread readable
+// bytes is copied as a block of fixed size, which takes no call.
+SN_INLINE char* PutPadded(char* out, std::string_view text) {
+  if (text.size() > TextSink::kOverread) return Put(out, text);
+  std::memcpy(out, text.data(), TextSink::kOverread);
+  return out + text.size();
+}
+
+// Writes a checked document straight from its tokens. Strings and numbers
+// are copied from the input, re-escaped where needed, so integers of any
+// size keep every digit. Colour is a parameter of the type so that neither
+// walk tests it at every piece.
+template <bool kColour>
+class Printer {
+ public:
+  Printer(const JsonTokens& tokens, TextSink& sink) : tokens_(tokens), sink_(sink) {}
+
+  // Writes the value that starts at token i, nested depth levels deep.
+  void Value(std::size_t i, int depth) {
+    Walk(i, depth, OpenContainers(), JsonStretch::kToTheEnd, true);
+  }
+
+  void Stretch(const JsonStretch& stretch) {
+    if (stretch.from == nullptr) return Walk(0, 0, OpenContainers(), stretch.stop, true);
+    Walk(stretch.from->comma, 0, OpenContainers(*stretch.from), stretch.stop, false);
+  }
+
+ private:
+  // The room that a bracket or separator takes with its indentation and
+  // colours; and the longest scalar written in one block with it.
+  static constexpr std::size_t kPiece = kMaxIndent + 32;
+  static constexpr std::size_t kShortScalar = TextSink::kMaxRoom - kPiece;
+
+  // Writes from token i on, a value first when at_value is set, else what
+  // follows a value (a comma, or the ends of containers), until the
+  // containers open at the start are closed or token stop is reached.
+  // Loops rather than recursing, so only objects with repeated names cost
+  // stack.
+  void Walk(std::size_t i, int depth, OpenContainers open, std::size_t stop, bool at_value) {
+    const JsonTokens& tokens = tokens_;
+    Cursor c = Load();
+    char next = at_value ? '\0' : ',';  // the first character of token i, once a value is done
+    for (;;) {
+      if (at_value) {
+        const int level = depth + static_cast<int>(open.size());
+        const char kind = tokens.Kind(i);
+        if (kind == '{') {
+          const bool empty = tokens.Kind(i + 1) == '}';
+          Room(c, kPiece);
+          Open(c, kWhite);
+          *c.out++ = '{';
+          Close(c);
+          *c.out++ = '\n';
+          if (const JsonTokens::Repeating* object = tokens.Repeats(i)) {
+            sink_.Seek(c.out);
+            MembersOnce(*object, level);
+            c = Load();
+            i = object->end;
+            EndObject(c, level);
+          } else if (empty) {
+            i += 2;
+            EndObject(c, level);
+          } else {
+            open.push_back(true);
+            Name(c, ReadScalar(tokens, i + 1), level);
+            i += 3;
+            continue;
+          }
+          next = tokens.Kind(i);
+        } else if (kind == '[') {
+          const bool empty = tokens.Kind(i + 1) == ']';
+          Room(c, kPiece);
+          Open(c, kWhite);
+          c.out = Put(c.out, "[\n");
+          Indent(c, level + 1);
+          Close(c);
+          if (!empty) {
+            open.push_back(false);
+            ++i;
+            continue;
+          }
+          i += 2;
+          EndList(c, level, true);
+          next = tokens.Kind(i);
+        } else {
+          const ScalarToken scalar = ReadScalar(tokens, i++);
+          Scalar(c, scalar, kind);
+          next = scalar.next;
+        }
+      }
+      at_value = true;
+      // A value is done: the comma before the next one, or the ends of the
+      // containers it completes.
+      for (;;) {
+        if (open.empty() || i == stop) return sink_.Seek(c.out);
+        const int outer = depth + static_cast<int>(open.size()) - 1;
+        ++i;
+        if (next == ',') {
+          if (open.back()) {
+            Name(c, ReadScalar(tokens, i), outer, ",\n");
+            i += 2;
+          } else {
+            Room(c, kPiece);
+            c.out = Put(c.out, ",\n");
+            Indent(c, outer + 1);
+          }
+          break;
+        }
+        if (open.back()) {
+          EndObject(c, outer);
+        } else {
+          EndList(c, outer, false);
+        }
+        open.pop_back();
+        next = tokens.Kind(i);
+      }
+      if (c.stopped) return sink_.Seek(c.out);
+    }
+  }
+
+  Cursor Load() const { return {sink_.cursor(), sink_.limit(), sink_.failed()}; }
+
+  SN_INLINE void Room(Cursor& c, std::size_t n) {
+    if (static_cast<std::size_t>(c.limit - c.out) < n) {
+      sink_.Seek(c.out);
+      sink_.Flush();
+      c = Load();
+    }
+  }
+
+  // Hands the sink back to the checked appends for a long or escaped text,
+  // then makes room for what follows it.
+  template <typename Write>
+  SN_INLINE void Slow(Cursor& c, Write write) {
+    sink_.Seek(c.out);
+    write();
+    sink_.Reserve(kPiece);
+    c = Load();
+  }
+
+  void MembersOnce(const JsonTokens::Repeating& object, int depth) {
+    bool first = true;
+    for (const JsonTokens::Member& member : tokens_.Members(object)) {
+      if (!first) sink_.Put(",\n");
+      first = false;
+      Cursor c = Load();
+      Name(c, ReadScalar(tokens_, member.name), depth);
+      sink_.Seek(c.out);
+      Value(member.value, depth + 1);
+    }
+  }
+
+  // Writes a member's name, after before (a comma and line break, or none).
+  SN_INLINE void Name(Cursor& c, const ScalarToken& name, int depth, std::string_view before = {}) {
+    if (name.verbatim && name.text.size() <= kShortScalar) {
+      Room(c, kPiece + name.text.size());
+      c.out = Put(c.out, before);
+      Open(c, kWhite);
+      Indent(c, depth + 1);
+      c.out = PutPadded(c.out, name.text);
+    } else {
+      Room(c, kPiece);
+      c.out = Put(c.out, before);
+      Open(c, kWhite);
+      Indent(c, depth + 1);
+      Slow(c, [&] { Escaped(name, '"'); });
+    }
+    c.out = Put(c.out, ": ");
+    Close(c);
+  }
+
+  SN_INLINE void Scalar(Cursor& c, const ScalarToken& scalar, char kind) {
+    // true, false and null: the other scalars start with a quote, a minus or a digit.
+    const bool verbatim = static_cast<unsigned char>(kind) >= 'a';
+    if ((verbatim || scalar.verbatim) && scalar.text.size() <= kShortScalar) {
+      Room(c, kPiece + scalar.text.size());
+      OpenScalar(c, kind);
+      c.out = PutPadded(c.out, scalar.text);
+    } else {
+      Room(c, kPiece);
+      OpenScalar(c, kind);
+      Slow(c, [&] { Escaped(scalar, kind); });
+    }
+    Close(c);
+  }
+
+  // A string, or a number that is not an integer, written the long way.
+  void Escaped(const ScalarToken& scalar, char kind) {
+    if (kind != '"') return WriteJsonNumber(sink_, scalar.text);
+    if (scalar.verbatim) return sink_.Put(scalar.text);
+    sink_.Put('"');
+    WriteJsonString(sink_, scalar.text.data() + 1);
+    sink_.Put('"');
+  }
+
+  SN_INLINE void EndObject(Cursor& c, int depth) {
+    Room(c, kPiece);
+    Open(c, kWhite);
+    *c.out++ = '\n';
+    Indent(c, depth);
+    *c.out++ = '}';
+    Close(c);
+  }
+
+  SN_INLINE void EndList(Cursor& c, int depth, bool empty) {
+    Room(c, kPiece);
+    if (!empty) *c.out++ = '\n';
+    Open(c, kWhite);
+    Indent(c, depth);
+    *c.out++ = ']';
+    Close(c);
+  }
+
+  // Needs room for the indentation; reads past it within kBlanks.
+  SN_INLINE static void Indent(Cursor& c, int depth) {
+    c.out = PutPadded(c.out, std::string_view(kBlanks.data(), 2 * static_cast<std::size_t>(depth)));
+  }
+
+  SN_INLINE static void Open(Cursor& c, std::string_view colour) {
+    if constexpr (kColour) c.out = Put(c.out, colour);
+  }
+  SN_INLINE static void OpenScalar(Cursor& c, char first) {
+    if constexpr (kColour) {
+      switch (first) {
+        case '"':
+          c.out = Put(c.out, kGreen);
+          break;
+        case 't':
+        case 'f':
+          c.out = Put(c.out, kMagenta);
+          break;
+        case 'n':
+          c.out = Put(c.out, kRed);
+          break;
+        default:
+          c.out = Put(c.out, kYellow);
+      }
+    }
+  }
+  SN_INLINE static void Close(Cursor& c) {
+    if constexpr (kColour) c.out = Put(c.out, kReset);
+  }
+
+  const JsonTokens& tokens_;
+  TextSink& sink_;
+};
+
+#undef SN_INLINE
+
+}  // namespace
+
+void PrintStretch(const JsonTokens& tokens, JsonStretch stretch, bool color, TextSink& sink) {
+  if (color) {
+    Printer<true>(tokens, sink).Stretch(stretch);
+  } else {
+    Printer<false>(tokens, sink).Stretch(stretch);
+  }
+}
+
+}  // namespace sn
