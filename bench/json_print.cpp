@@ -1,12 +1,10 @@
 // The JSON printer alone, for benchmarks: prints a file the way sn prints an
 // answer and reports the CPU time of the printing, or writes a test document.
 //
-//   json_print FILE [--color] [--runs N] [--threads 1|2]
+//   json_print FILE [--color] [--runs N]
 //       prints FILE to standard output N times (default 1) and writes the
-//       median CPU and wall milliseconds of one read and print, then the wall
-//       milliseconds of the printing alone, to standard error as
-//       "cpu_ms 12.3 wall_ms 14.5 print_wall_ms 8.1"; --threads prints on
-//       that many threads whatever the document, instead of as sn chooses
+//       median CPU and wall milliseconds of one print to standard error as
+//       "cpu_ms 12.3 wall_ms 14.5"
 //   json_print --nested LEVELS BYTES (--repeat | --distinct)
 //       writes about BYTES of JSON: LEVELS objects nested in one another, each
 //       holding its share of track objects and two members named alike
@@ -26,11 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/json/print_in_turns.h"
-#include "lib/json/print_stretch.h"
 #include "lib/json/printer.h"
-#include "lib/json/text_sink.h"
-#include "lib/json/tokens.h"
 
 namespace {
 
@@ -48,27 +42,14 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// As sn::WriteJson, on the given number of threads (0: as it chooses).
-sn::Status WriteOn(int threads, const sn::JsonDocument& document, bool color) {
-  if (threads == 0) return sn::WriteJson(document, std::cout, color);
-  sn::StreamSink sink(std::cout);
-  if (threads == 2) {
-    sn::PrintInTurns(document.tokens(), color, sink);
-  } else {
-    sn::PrintStretch(document.tokens(), {}, color, sink);
-  }
-  sink.Put('\n');
-  return sink.Finish();
-}
-
-int Print(const char* path, bool color, int runs, int threads) {
+int Print(const char* path, bool color, int runs) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "json_print: cannot read %s\n", path);
     return 2;
   }
   const std::string document{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<double> cpu, wall, print_wall;
+  std::vector<double> cpu, wall;
   for (int run = 0; run < runs; ++run) {
     // A fresh body each time, as sn has for each answer.
     std::string json;
@@ -79,11 +60,7 @@ int Print(const char* path, bool color, int runs, int threads) {
     const sn::Status printed = [&]() -> sn::Status {
       const sn::Result<sn::JsonDocument> document = sn::ReadJson(json, sn::JsonTopLevel::kAnyValue);
       if (!document) return document.error();
-      const auto print_start = std::chrono::steady_clock::now();
-      sn::Status written = WriteOn(threads, *document, color);
-      const auto printing = std::chrono::steady_clock::now() - print_start;
-      print_wall.push_back(std::chrono::duration<double, std::milli>(printing).count());
-      return written;
+      return sn::WriteJson(*document, std::cout, color);
     }();
     cpu.push_back((CpuSeconds() - cpu_start) * 1e3);
     const auto elapsed = std::chrono::steady_clock::now() - wall_start;
@@ -93,8 +70,7 @@ int Print(const char* path, bool color, int runs, int threads) {
       return 1;
     }
   }
-  std::fprintf(stderr, "cpu_ms %.2f wall_ms %.2f print_wall_ms %.2f\n", Median(cpu), Median(wall),
-               Median(print_wall));
+  std::fprintf(stderr, "cpu_ms %.2f wall_ms %.2f\n", Median(cpu), Median(wall));
   return 0;
 }
 
@@ -126,21 +102,17 @@ int main(int argc, char** argv) {
   }
   if (args.empty() || args[0].starts_with("--")) {
     std::fprintf(stderr,
-                 "usage: json_print FILE [--color] [--runs N] [--threads 1|2]\n"
+                 "usage: json_print FILE [--color] [--runs N]\n"
                  "       json_print --nested LEVELS BYTES (--repeat | --distinct)\n");
     return 2;
   }
   bool color = false;
   int runs = 1;
-  int threads = 0;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--color") color = true;
     if (args[i] == "--runs" && i + 1 < args.size()) {
       runs = std::max(1, std::atoi(args[++i].c_str()));
     }
-    if (args[i] == "--threads" && i + 1 < args.size()) {
-      threads = std::clamp(std::atoi(args[++i].c_str()), 1, 2);
-    }
   }
-  return Print(args[0].c_str(), color, runs, threads);
+  return Print(args[0].c_str(), color, runs);
 }

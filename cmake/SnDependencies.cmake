@@ -36,6 +36,3 @@ target_include_directories(sn_simdjson_headers SYSTEM INTERFACE
   $<TARGET_PROPERTY:simdjson::simdjson,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(sn_simdjson_headers INTERFACE
   $<TARGET_PROPERTY:simdjson::simdjson,INTERFACE_COMPILE_DEFINITIONS>)
-
-# A large answer is printed on two threads.
-find_package(Threads REQUIRED)

@@ -1,8 +1,8 @@
 // The JSON reader on arbitrary bytes cut into small pieces, and read ahead
 // as the bytes arrive in steps: whatever the pieces and the steps, the
 // outcome must be the one of reading the bytes in one go, the decoder's
-// message or every token with its marks, the plans of objects whose names
-// repeat, and the places where printing may be split.
+// message or every token with its marks, and the plans of objects whose
+// names repeat.
 #include <simdjson.h>
 
 #include <cstddef>
@@ -34,10 +34,6 @@ std::string Outcome(sn::JsonTokens& tokens, sn::Status read) {
       seen += "}";
     }
     seen += ' ';
-  }
-  for (const sn::JsonTokens::Split& split : tokens.Splits()) {
-    seen += "|" + std::to_string(split.comma) + "/" + std::to_string(split.depth) + "/" +
-            std::to_string(split.objects);
   }
   return seen;
 }

@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lib/json/print_in_turns.h"
-#include "lib/json/print_stretch.h"
 #include "lib/json/text_sink.h"
+#include "lib/json/token_printer.h"
 #include "lib/json/tokens.h"
 
 namespace sn {
@@ -24,13 +23,8 @@ bool ColorEnabled() {
 }
 
 Status WriteJson(const JsonDocument& document, std::ostream& out, bool color) {
-  StreamSink sink(out);
-  const JsonTokens& tokens = document.tokens();
-  if (WorthTwoThreads(tokens)) {
-    PrintInTurns(tokens, color, sink);
-  } else {
-    PrintStretch(tokens, {}, color, sink);
-  }
+  TextSink sink(out);
+  PrintTokens(document.tokens(), color, sink);
   sink.Put('\n');
   return sink.Finish();
 }

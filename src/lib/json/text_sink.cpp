@@ -7,15 +7,11 @@
 
 namespace sn {
 
+TextSink::TextSink(std::ostream& out)
+    : out_(out), buffer_(std::make_unique_for_overwrite<char[]>(kSize + kOverread)) {}
+
 void TextSink::Flush() {
-  if (!failed_) {
-    char* next = Drain(buffer_, used_);
-    if (next != nullptr) {
-      buffer_ = next;
-    } else {
-      failed_ = true;  // the old block stays, to take what is dropped
-    }
-  }
+  Write(buffer_.get(), used_);
   used_ = 0;
 }
 
@@ -28,42 +24,28 @@ void TextSink::PutLarge(std::string_view text) {
   }
 }
 
-StreamSink::StreamSink(std::ostream& out)
-    : StreamSink(out, std::make_unique_for_overwrite<char[]>(kSize + kOverread)) {}
-
-StreamSink::StreamSink(std::ostream& out, std::unique_ptr<char[]> block)
-    : TextSink(block.get()), out_(out), block_(std::move(block)) {}
-
-void StreamSink::PutBlock(std::string_view text) {
-  if (text.size() < kSize / 4) return Put(text);
+Status TextSink::Finish() {
   Flush();
-  if (!failed() && !Write(text.data(), text.size())) Stop();
-}
-
-Status StreamSink::Finish() {
-  Flush();
-  if (!failed()) {
+  if (!failed_) {
     errno = 0;
     if (!out_.flush()) {
-      Stop();
+      failed_ = true;
       error_number_ = errno;
     }
   }
-  if (!failed()) return Success();
+  if (!failed_) return Success();
   std::string message =
       error_number_ != 0 ? std::strerror(error_number_) : "the output refused a write";
   return Error{.message = std::move(message), .error_number = error_number_};
 }
 
-char* StreamSink::Drain(char* block, std::size_t size) {
-  return Write(block, size) ? block : nullptr;
-}
-
-bool StreamSink::Write(const char* data, std::size_t size) {
+void TextSink::Write(const char* data, std::size_t size) {
+  if (failed_) return;
   errno = 0;
-  if (out_.write(data, static_cast<std::streamsize>(size))) return true;
-  error_number_ = errno;
-  return false;
+  if (!out_.write(data, static_cast<std::streamsize>(size))) {
+    failed_ = true;
+    error_number_ = errno;
+  }
 }
 
 }  // namespace sn

@@ -1,5 +1,5 @@
-// The buffered output the JSON printer writes to: one large block at a time,
-// handed on whole to a stream (or to the thread that writes the stream).
+// The buffered output the JSON printer writes to: one large block handed to
+// the stream in few writes, with the first failed write kept as a value.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +12,9 @@
 
 namespace sn {
 
-// Collects output in one block and hands it on full, through Drain. Once
-// Drain refuses a block the rest is dropped.
+// Collects output in one block and hands it to the stream in few, large
+// writes. After the first failed write the rest is dropped; the errno of
+// that write is kept.
 class TextSink {
  public:
   // The room of a block, and the most that one Reserve may ask for.
@@ -23,6 +24,7 @@ class TextSink {
   // that a padded copy may write.
   static constexpr std::size_t kOverread = 32;
 
+  explicit TextSink(std::ostream& out);
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
 
@@ -31,7 +33,7 @@ class TextSink {
     if (n > kSize - used_) Flush();
   }
   void Append(std::string_view text) {
-    std::memcpy(buffer_ + used_, text.data(), text.size());
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
     used_ += text.size();
   }
   void Append(char c) { buffer_[used_++] = c; }
@@ -41,7 +43,7 @@ class TextSink {
   // reserved, into a margin kept for it.
   void AppendPadded(std::string_view text) {
     if (text.size() > kOverread) return Append(text);
-    std::memcpy(buffer_ + used_, text.data(), kOverread);
+    std::memcpy(buffer_.get() + used_, text.data(), kOverread);
     used_ += text.size();
   }
 
@@ -59,58 +61,28 @@ class TextSink {
   // where every byte written through a char pointer might change it: the
   // position and the end of the room, and Seek to give the position back
   // before any other call.
-  char* cursor() const { return buffer_ + used_; }
-  char* limit() const { return buffer_ + kSize; }
-  void Seek(char* at) { used_ = static_cast<std::size_t>(at - buffer_); }
+  char* cursor() const { return buffer_.get() + used_; }
+  char* limit() const { return buffer_.get() + kSize; }
+  void Seek(char* at) { used_ = static_cast<std::size_t>(at - buffer_.get()); }
 
-  // Hands on what is held; the block may change.
+  // Writes out what is held.
   void Flush();
-
-  bool failed() const { return failed_; }
-
- protected:
-  // buffer holds kSize + kOverread bytes.
-  explicit TextSink(char* buffer) : buffer_(buffer) {}
-  ~TextSink() = default;
-  // Drops the rest, as when Drain refuses a block.
-  void Stop() { failed_ = true; }
-
-  // Takes the size bytes at block and gives back the block to fill next
-  // (kSize + kOverread bytes; it may be block itself), or null when no more
-  // output is wanted.
-  virtual char* Drain(char* block, std::size_t size) = 0;
-
- private:
-  void PutLarge(std::string_view text);
-
-  char* buffer_;
-  std::size_t used_ = 0;
-  bool failed_ = false;
-};
-
-// A TextSink that writes its block to a stream in few, large writes, and
-// keeps the errno of the first failed write.
-class StreamSink final : public TextSink {
- public:
-  explicit StreamSink(std::ostream& out);
-  ~StreamSink() = default;
-
-  // Puts a block of text written elsewhere: a large one straight to the
-  // stream, after what is held, rather than copied.
-  void PutBlock(std::string_view text);
 
   // Writes out what is held and flushes the stream. The Error of a failed
   // write holds its errno (0 when the stream set none) and the system's text
   // for it, or a general text.
   [[nodiscard]] Status Finish();
 
+  bool failed() const { return failed_; }
+
  private:
-  StreamSink(std::ostream& out, std::unique_ptr<char[]> block);
-  char* Drain(char* block, std::size_t size) override;
-  bool Write(const char* data, std::size_t size);
+  void Write(const char* data, std::size_t size);
+  void PutLarge(std::string_view text);
 
   std::ostream& out_;
-  std::unique_ptr<char[]> block_;
+  std::unique_ptr<char[]> buffer_;  // kSize and kOverread more
+  std::size_t used_ = 0;
+  bool failed_ = false;
   int error_number_ = 0;
 };
 

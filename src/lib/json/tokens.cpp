@@ -173,9 +173,9 @@ using json_walk::SpecialBytes;
 
 // Proves the tokens one sound JSON value, since nothing may be printed from a
 // document that turns out broken further on. On the way it marks the scalars
-// that print as they stand, plans the objects in which a name repeats and
-// finds where printing can be split. It walks as far as the tokens indexed so
-// far allow and takes up from there when more are.
+// that print as they stand and plans the objects in which a name repeats. It
+// walks as far as the tokens indexed so far allow and takes up from there
+// when more are.
 class JsonTokens::Checker {
  public:
   Checker(JsonTokens& tokens, JsonTopLevel accept) : tokens_(tokens), accept_(accept) {}
@@ -254,7 +254,6 @@ class JsonTokens::Checker {
       const std::uint32_t p = at[i++];
       const char c = text[p];
       if (c == ',') {
-        if (p >= next_split_) MaySplit(i - 1, p);
         want_value = true;
         if (in_object && (error = Member(text, at, mark, n, i))) break;
       } else if (c == (in_object ? '}' : ']')) {
@@ -406,18 +405,6 @@ class JsonTokens::Checker {
     }
   }
 
-  // Offers the comma at token i, at position p, as a split.
-  void MaySplit(std::size_t i, std::uint32_t p) {
-    next_split_ = p + JsonTokens::kSplitBytes;
-    if (open_.size() > 64) return;
-    std::uint64_t objects = 0;
-    for (std::size_t k = 0; k < open_.size(); ++k) {
-      objects |= std::uint64_t{open_[k].object} << k;
-    }
-    tokens_.splits_.push_back(
-        {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(open_.size()), objects});
-  }
-
   // Closes the innermost container; end is the token after its bracket.
   // Whether the container around it is an object.
   bool Close(std::size_t end) {
@@ -490,7 +477,6 @@ class JsonTokens::Checker {
   SpecialBytes specials_;
   std::vector<Open> open_;
   std::vector<Name> names_;  // of the open objects that may repeat one, innermost last
-  std::uint32_t next_split_ = JsonTokens::kSplitBytes;
   std::string scratch_, other_scratch_;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> winner_;
@@ -508,7 +494,6 @@ void JsonTokens::Start(JsonTopLevel accept, std::uint32_t mark) {
   count_ = 0;
   repeating_.clear();
   members_.clear();
-  splits_.clear();
   checker_ = std::make_unique<Checker>(*this, accept);
 }
 
@@ -560,7 +545,6 @@ Status JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
   checker_.reset();
   std::sort(repeating_.begin(), repeating_.end(),
             [](const Repeating& a, const Repeating& b) { return a.open < b.open; });
-  DropSplitsInRepeating();
   return Success();
 }
 
@@ -642,20 +626,6 @@ void JsonTokens::MakeRoom(std::size_t entries) {
   index_capacity_ = capacity;
   at_ = index_.get();
 }
-// An object with a repeated name prints its members in another order than
-// they stand, so no split may lie inside one.
-void JsonTokens::DropSplitsInRepeating() {
-  // Both lists ascend, so one sweep keeps the furthest end of the objects
-  // that open before each split.
-  std::size_t next = 0, furthest = 0;
-  std::erase_if(splits_, [&](const Split& split) {
-    for (; next < repeating_.size() && repeating_[next].open < split.comma; ++next) {
-      furthest = std::max(furthest, repeating_[next].end);
-    }
-    return split.comma < furthest;
-  });
-}
-
 const JsonTokens::Repeating* JsonTokens::Repeats(std::size_t i) const {
   if (repeating_.empty()) return nullptr;
   const auto found =

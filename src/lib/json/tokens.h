@@ -41,17 +41,6 @@ class JsonTokens {
     std::size_t count;
   };
 
-  // A comma at which printing can be handed to another thread: the output
-  // from it on depends only on the containers open around it. Found about
-  // every kSplitBytes of text, never inside an object in which a name
-  // repeats (those print out of order) nor deeper than 64 levels.
-  struct Split {
-    std::uint32_t comma;    // the token of the comma
-    std::uint32_t depth;    // how many containers are open around it
-    std::uint64_t objects;  // bit k set when the k-th of them, outermost first, is an object
-  };
-  static constexpr std::size_t kSplitBytes = std::size_t{256} << 10;
-
   // A large document is indexed and checked in pieces of about this many
   // bytes: the index of a piece is still in the cache when the check reads
   // it, and while an answer arrives each piece is read as soon as it is in.
@@ -102,8 +91,6 @@ class JsonTokens {
   std::span<const Member> Members(const Repeating& object) const {
     return std::span(members_).subspan(object.first, object.count);
   }
-  // Ascending by comma.
-  std::span<const Split> Splits() const { return splits_; }
 
  private:
   class Checker;
@@ -127,7 +114,6 @@ class JsonTokens {
   int ReadRest();
   int IndexPiece(std::size_t end);
   void MakeRoom(std::size_t entries);
-  void DropSplitsInRepeating();
 
   const std::size_t piece_;
   std::unique_ptr<simdjson::internal::dom_parser_implementation> indexer_;
@@ -147,7 +133,6 @@ class JsonTokens {
   std::size_t count_ = 0;
   std::vector<Repeating> repeating_;  // ascending by open
   std::vector<Member> members_;
-  std::vector<Split> splits_;
 };
 
 }  // namespace sn

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -16,11 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "lib/json/print_in_turns.h"
-#include "lib/json/print_stretch.h"
-#include "lib/json/text_sink.h"
-#include "lib/json/tokens.h"
 
 namespace sn {
 namespace {
@@ -440,77 +434,6 @@ TEST(JsonPrinter, WriteErrorsComeBackWithTheirErrno) {
     EXPECT_EQ(printed.error_number, error);
     EXPECT_EQ(printed.message, error != 0 ? std::strerror(error) : "the output refused a write");
     EXPECT_EQ(buffer.tries_after_failure(), 0) << "printing goes on after a failed write";
-  }
-}
-
-// A few megabytes of the shapes that printing in turns must get right across
-// its cuts: members and list items at several depths, escapes, long numbers,
-// names that repeat (no cut inside those), stretches deeper than a cut may be
-// and stretches whose output is many times their text.
-std::string LargeDocument() {
-  std::string json = "{\"obj\":[";
-  for (int i = 0; i < 12000; ++i) {
-    if (i > 0) json += ',';
-    json += R"({"id":)" + std::to_string(i) + R"(,"name":"caf\u00e9 \")" + std::to_string(i) +
-            R"(\"\n","score":)" + std::to_string(i) + R"(.123456789012,"tags":[true,null,[]],)";
-    if (i % 1000 == 7) {
-      json += R"("d":)" + std::string(70, '[') + "1,2" + std::string(70, ']') + ",";
-      json += R"("r":{"a":[1,2],"b":{},"a":{"c":"last"}},)";
-    }
-    if (i == 5000) {
-      // Two whole pieces or more, each of whose output is more than the
-      // worker may hold at once.
-      json += R"("deep":)" + std::string(12, '[') + "0";
-      for (int k = 0; k < 400000; ++k) json += ",1";
-      json += std::string(12, ']') + ",";
-    }
-    json += R"("e":{}})";
-  }
-  return json + "],\"end\":null}";
-}
-
-// What the document prints as on one thread, and on two.
-std::pair<std::string, std::string> PrintedBothWays(const JsonTokens& tokens, bool color) {
-  std::ostringstream one, two;
-  StreamSink alone(one), in_turns(two);
-  PrintStretch(tokens, {}, color, alone);
-  PrintInTurns(tokens, color, in_turns);
-  EXPECT_TRUE(alone.Finish());
-  EXPECT_TRUE(in_turns.Finish());
-  return {one.str(), two.str()};
-}
-
-TEST(JsonPrinter, TwoThreadsPrintWhatOnePrints) {
-  std::string json = LargeDocument();
-  const Result<JsonDocument> document = ReadJson(json, JsonTopLevel::kAnyValue);
-  ASSERT_TRUE(document) << document.error().message;
-  ASSERT_GE(document->tokens().Splits().size(), 6u);
-  for (const bool color : {false, true}) {
-    const auto [one, two] = PrintedBothWays(document->tokens(), color);
-    EXPECT_GT(one.size(), json.size());
-    EXPECT_TRUE(one == two) << "colour " << color << ": the outputs differ from byte "
-                            << std::mismatch(one.begin(), one.end(), two.begin(), two.end()).first -
-                                   one.begin();
-  }
-  // A document of a few splits prints on one thread.
-  std::string small = R"({"a":[1,2,3]})";
-  EXPECT_FALSE(WorthTwoThreads(ReadJson(small, JsonTopLevel::kAnyValue)->tokens()));
-}
-
-TEST(JsonPrinter, TwoThreadsStopAtTheFirstFailedWrite) {
-  std::string json = LargeDocument();
-  const Result<JsonDocument> document = ReadJson(json, JsonTopLevel::kAnyValue);
-  ASSERT_TRUE(document) << document.error().message;
-  // In the first piece, in a piece of the worker's, further on.
-  for (const std::size_t room : {1000, 700000, 3000000}) {
-    FailingBuffer buffer(room, EPIPE);
-    std::ostream out(&buffer);
-    StreamSink sink(out);
-    PrintInTurns(document->tokens(), false, sink);
-    const Status written = sink.Finish();
-    ASSERT_FALSE(written) << room;
-    EXPECT_EQ(written.error().error_number, EPIPE) << room;
-    EXPECT_EQ(buffer.tries_after_failure(), 0) << room;
   }
 }
 

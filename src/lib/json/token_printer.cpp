@@ -1,4 +1,4 @@
-#include "lib/json/print_stretch.h"
+#include "lib/json/token_printer.h"
 
 #include <array>
 #include <cstdint>
@@ -29,11 +29,6 @@ constexpr auto kBlanks = [] {
 // Whether each container open in a walk is an object, innermost last.
 class OpenContainers {
  public:
-  OpenContainers() = default;
-  // The containers open around a split.
-  explicit OpenContainers(const JsonTokens::Split& split)
-      : bits_{split.objects}, size_(split.depth) {}
-
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
   bool back() const { return (bits_[(size_ - 1) / 64] >> ((size_ - 1) % 64)) & 1; }
@@ -102,83 +97,63 @@ class Printer {
   Printer(const JsonTokens& tokens, TextSink& sink) : tokens_(tokens), sink_(sink) {}
 
   // Writes the value that starts at token i, nested depth levels deep.
-  void Value(std::size_t i, int depth) {
-    Walk(i, depth, OpenContainers(), JsonStretch::kToTheEnd, true);
-  }
-
-  void Stretch(const JsonStretch& stretch) {
-    if (stretch.from == nullptr) return Walk(0, 0, OpenContainers(), stretch.stop, true);
-    Walk(stretch.from->comma, 0, OpenContainers(*stretch.from), stretch.stop, false);
-  }
-
- private:
-  // The room that a bracket or separator takes with its indentation and
-  // colours; and the longest scalar written in one block with it.
-  static constexpr std::size_t kPiece = kMaxIndent + 32;
-  static constexpr std::size_t kShortScalar = TextSink::kMaxRoom - kPiece;
-
-  // Writes from token i on, a value first when at_value is set, else what
-  // follows a value (a comma, or the ends of containers), until the
-  // containers open at the start are closed or token stop is reached.
   // Loops rather than recursing, so only objects with repeated names cost
   // stack.
-  void Walk(std::size_t i, int depth, OpenContainers open, std::size_t stop, bool at_value) {
+  void Value(std::size_t i, int depth) {
     const JsonTokens& tokens = tokens_;
     Cursor c = Load();
-    char next = at_value ? '\0' : ',';  // the first character of token i, once a value is done
+    OpenContainers open;
+    char next;  // the first character of token i, once a value is done
     for (;;) {
-      if (at_value) {
-        const int level = depth + static_cast<int>(open.size());
-        const char kind = tokens.Kind(i);
-        if (kind == '{') {
-          const bool empty = tokens.Kind(i + 1) == '}';
-          Room(c, kPiece);
-          Open(c, kWhite);
-          *c.out++ = '{';
-          Close(c);
-          *c.out++ = '\n';
-          if (const JsonTokens::Repeating* object = tokens.Repeats(i)) {
-            sink_.Seek(c.out);
-            MembersOnce(*object, level);
-            c = Load();
-            i = object->end;
-            EndObject(c, level);
-          } else if (empty) {
-            i += 2;
-            EndObject(c, level);
-          } else {
-            open.push_back(true);
-            Name(c, ReadScalar(tokens, i + 1), level);
-            i += 3;
-            continue;
-          }
-          next = tokens.Kind(i);
-        } else if (kind == '[') {
-          const bool empty = tokens.Kind(i + 1) == ']';
-          Room(c, kPiece);
-          Open(c, kWhite);
-          c.out = Put(c.out, "[\n");
-          Indent(c, level + 1);
-          Close(c);
-          if (!empty) {
-            open.push_back(false);
-            ++i;
-            continue;
-          }
+      const int level = depth + static_cast<int>(open.size());
+      const char kind = tokens.Kind(i);
+      if (kind == '{') {
+        const bool empty = tokens.Kind(i + 1) == '}';
+        Room(c, kPiece);
+        Open(c, kWhite);
+        *c.out++ = '{';
+        Close(c);
+        *c.out++ = '\n';
+        if (const JsonTokens::Repeating* object = tokens.Repeats(i)) {
+          sink_.Seek(c.out);
+          MembersOnce(*object, level);
+          c = Load();
+          i = object->end;
+          EndObject(c, level);
+        } else if (empty) {
           i += 2;
-          EndList(c, level, true);
-          next = tokens.Kind(i);
+          EndObject(c, level);
         } else {
-          const ScalarToken scalar = ReadScalar(tokens, i++);
-          Scalar(c, scalar, kind);
-          next = scalar.next;
+          open.push_back(true);
+          Name(c, ReadScalar(tokens, i + 1), level);
+          i += 3;
+          continue;
         }
+        next = tokens.Kind(i);
+      } else if (kind == '[') {
+        const bool empty = tokens.Kind(i + 1) == ']';
+        Room(c, kPiece);
+        Open(c, kWhite);
+        c.out = Put(c.out, "[\n");
+        Indent(c, level + 1);
+        Close(c);
+        if (!empty) {
+          open.push_back(false);
+          ++i;
+          continue;
+        }
+        i += 2;
+        EndList(c, level, true);
+        next = tokens.Kind(i);
+      } else {
+        const ScalarToken scalar = ReadScalar(tokens, i++);
+        Scalar(c, scalar, kind);
+        next = scalar.next;
       }
-      at_value = true;
       // A value is done: the comma before the next one, or the ends of the
       // containers it completes.
       for (;;) {
-        if (open.empty() || i == stop) return sink_.Seek(c.out);
+        if (open.empty()) return sink_.Seek(c.out);
         const int outer = depth + static_cast<int>(open.size()) - 1;
         ++i;
         if (next == ',') {
@@ -203,6 +178,12 @@ class Printer {
       if (c.stopped) return sink_.Seek(c.out);
     }
   }
+
+ private:
+  // The room that a bracket or separator takes with its indentation and
+  // colours; and the longest scalar written in one block with it.
+  static constexpr std::size_t kPiece = kMaxIndent + 32;
+  static constexpr std::size_t kShortScalar = TextSink::kMaxRoom - kPiece;
 
   Cursor Load() const { return {sink_.cursor(), sink_.limit(), sink_.failed()}; }
 
@@ -335,11 +316,11 @@ class Printer {
 
 }  // namespace
 
-void PrintStretch(const JsonTokens& tokens, JsonStretch stretch, bool color, TextSink& sink) {
+void PrintTokens(const JsonTokens& tokens, bool color, TextSink& sink) {
   if (color) {
-    Printer<true>(tokens, sink).Stretch(stretch);
+    Printer<true>(tokens, sink).Value(0, 0);
   } else {
-    Printer<false>(tokens, sink).Stretch(stretch);
+    Printer<false>(tokens, sink).Value(0, 0);
   }
 }
 
