@@ -218,7 +218,7 @@ class Printer {
   }
 
   // Writes a member's name, after before (a comma and line break, or none).
-  SN_INLINE void Name(Cursor& c, const ScalarToken& name, int depth, std::string_view before = {}) {
+  SN_INLINE void Name(Cursor& c, const ScalarToken& name, int depth, std::string_view before = "") {
     if (name.verbatim && name.text.size() <= kShortScalar) {
       Room(c, kPiece + name.text.size());
       c.out = Put(c.out, before);
