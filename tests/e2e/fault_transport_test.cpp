@@ -128,7 +128,7 @@ TEST_F(FaultTest, ALargeAnswerWithoutALengthReadsAsAWhole) {
   const RunResult large = run("{\"items\":[{\"id\" 1}" + items + ",\"\x01\"]}");
   EXPECT_TRUE(ExitedWith(large, 1));
   EXPECT_EQ(large.out, "");
-  EXPECT_EQ(large.err, small.err);
+  EXPECT_EQ(LogMessages(large.err), LogMessages(small.err));
 }
 
 // The bound below is the runner's timeout: the program's own bounds end a

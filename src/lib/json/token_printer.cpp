@@ -64,15 +64,29 @@ struct ScalarToken {
   char next;              // the first character of the token after it
 };
 
-SN_INLINE ScalarToken ReadScalar(const JsonTokens& tokens, std::size_t i) {
-  const char* begin = tokens.Start(i);
-  const char* end = tokens.Start(i + 1);  // a sentinel follows the last token
-  const char next = *end;
-  // Only blanks lie between a scalar and the next token, and a scalar ends
-  // in a quote, a digit or a letter.
-  while (static_cast<unsigned char>(end[-1]) <= ' ') --end;
-  return {{begin, static_cast<std::size_t>(end - begin)}, tokens.Verbatim(i), next};
-}
+// The tokens as the walk reads them, copied out of JsonTokens so that they
+// stay in registers while bytes are written.
+struct TokenIndex {
+  explicit TokenIndex(const JsonTokens& tokens)
+      : text(tokens.text().data()), at(tokens.index()), mark(tokens.verbatim_mark()) {}
+
+  SN_INLINE const char* Start(std::size_t i) const { return text + (at[i] & ~mark); }
+  SN_INLINE char Kind(std::size_t i) const { return *Start(i); }
+
+  SN_INLINE ScalarToken Scalar(std::size_t i) const {
+    const char* begin = Start(i);
+    const char* end = Start(i + 1);  // a sentinel follows the last token
+    const char next = *end;
+    // Only blanks lie between a scalar and the next token, and a scalar ends
+    // in a quote, a digit or a letter.
+    while (static_cast<unsigned char>(end[-1]) <= ' ') --end;
+    return {{begin, static_cast<std::size_t>(end - begin)}, (at[i] & mark) != 0, next};
+  }
+
+  const char* text;
+  const std::uint32_t* at;
+  std::uint32_t mark;
+};
 
 SN_INLINE char* Put(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
@@ -100,7 +114,7 @@ class Printer {
   // Loops rather than recursing, so only objects with repeated names cost
   // stack.
   void Value(std::size_t i, int depth) {
-    const JsonTokens& tokens = tokens_;
+    const TokenIndex tokens(tokens_);
     Cursor c = Load();
     OpenContainers open;
     char next;  // the first character of token i, once a value is done
@@ -114,7 +128,7 @@ class Printer {
         *c.out++ = '{';
         Close(c);
         *c.out++ = '\n';
-        if (const JsonTokens::Repeating* object = tokens.Repeats(i)) {
+        if (const JsonTokens::Repeating* object = tokens_.Repeats(i)) {
           sink_.Seek(c.out);
           MembersOnce(*object, level);
           c = Load();
@@ -125,7 +139,7 @@ class Printer {
           EndObject(c, level);
         } else {
           open.push_back(true);
-          Name(c, ReadScalar(tokens, i + 1), level);
+          Name(c, tokens.Scalar(i + 1), level);
           i += 3;
           continue;
         }
@@ -146,7 +160,7 @@ class Printer {
         EndList(c, level, true);
         next = tokens.Kind(i);
       } else {
-        const ScalarToken scalar = ReadScalar(tokens, i++);
+        const ScalarToken scalar = tokens.Scalar(i++);
         Scalar(c, scalar, kind);
         next = scalar.next;
       }
@@ -158,7 +172,7 @@ class Printer {
         ++i;
         if (next == ',') {
           if (open.back()) {
-            Name(c, ReadScalar(tokens, i), outer, ",\n");
+            Name(c, tokens.Scalar(i), outer, ",\n");
             i += 2;
           } else {
             Room(c, kPiece);
@@ -211,7 +225,7 @@ class Printer {
       if (!first) sink_.Put(",\n");
       first = false;
       Cursor c = Load();
-      Name(c, ReadScalar(tokens_, member.name), depth);
+      Name(c, TokenIndex(tokens_).Scalar(member.name), depth);
       sink_.Seek(c.out);
       Value(member.value, depth + 1);
     }

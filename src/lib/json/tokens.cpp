@@ -28,7 +28,7 @@ namespace {
 // (as a little-endian number, the bytes past a short name left out) and their
 // length; only names with equal hashes are compared in full. The name must be
 // followed by eight readable bytes.
-std::uint64_t NameHash(std::string_view name) {
+[[gnu::always_inline]] inline std::uint64_t NameHash(std::string_view name) {
   constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
   const auto word = [](const char* p) {
     std::uint64_t w;
@@ -57,7 +57,7 @@ namespace json_walk {
 class NameFilter {
  public:
   // Adds a name; returns whether it may have been added before.
-  bool Add(std::uint64_t hash) {
+  [[gnu::always_inline]] bool Add(std::uint64_t hash) {
     const unsigned first = hash >> 56, second = (hash >> 48) & 0xFF;
     const bool seen = Has(first) && Has(second);
     Set(first);

@@ -86,6 +86,11 @@ class JsonTokens {
   // Whether the string or number at token i is written exactly as it stands:
   // a string with nothing to escape or unescape, an integer.
   bool Verbatim(std::size_t i) const { return (at_[i] & mark_) != 0; }
+  // For a walk that holds them in registers rather than reading them here
+  // at every token: the index, an entry per token and a sentinel, each a
+  // position with verbatim_mark set for a verbatim token.
+  const std::uint32_t* index() const { return at_; }
+  std::uint32_t verbatim_mark() const { return mark_; }
   // The object that opens at token i when a member name repeats in it.
   const Repeating* Repeats(std::size_t i) const;
   std::span<const Member> Members(const Repeating& object) const {
