@@ -54,7 +54,20 @@ struct Cursor {
   bool stopped;  // the sink has failed
 };
 
+// The walk's helpers are forced inline, but not under AddressSanitizer: it
+// gives each local of an inlined helper a guarded slot of its own in the
+// walk's frame (12 KB of them), and the walk recurses once per level of
+// objects with repeated names, up to the deepest document read.
+#if defined(__SANITIZE_ADDRESS__)
+#define SN_INLINE inline
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SN_INLINE inline
+#endif
+#endif
+#ifndef SN_INLINE
 #define SN_INLINE [[gnu::always_inline]] inline
+#endif
 
 // What the walk needs of a scalar token, read before anything is written so
 // that the index is looked up once for all of it.
