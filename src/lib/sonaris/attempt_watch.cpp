@@ -64,10 +64,17 @@ std::optional<std::string> AttemptWatch::EndedBy(CURLcode result) const {
     return "the stall bound: no byte received for " + durationText(bounds_.stall);
   }
   if (result != CURLE_OPERATION_TIMEDOUT) return std::nullopt;
-  // libcurl times an attempt from a moment after start_, so an attempt it ends
-  // for its whole bound has taken at least that long here too.
-  if (bounds_.whole.count() > 0 && Clock::now() - start_ >= bounds_.whole) {
-    return "timeout_ms: not done within " + durationText(bounds_.whole);
+  // libcurl counts in whole milliseconds and may end an attempt a little
+  // before its bound has passed on this clock, so the bound that ended it is
+  // the one nearer to the time the attempt took.
+  if (bounds_.whole.count() > 0) {
+    const Clock::duration took = Clock::now() - start_;
+    const auto off = [&](Clock::duration bound) {
+      return took > bound ? took - bound : bound - took;
+    };
+    if (off(bounds_.whole) <= off(bounds_.connect)) {
+      return "timeout_ms: not done within " + durationText(bounds_.whole);
+    }
   }
   return "the connect bound: no connection (TCP and TLS handshake) within " +
          durationText(bounds_.connect);
