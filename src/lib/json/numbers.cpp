@@ -18,14 +18,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // up to seven bytes past the last digit.
 const char* SkipDigits(const char* p, const char* end) {
   for (;;) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    // A byte is a digit when its high half is 3 and adding 6 leaves it so.
-    // Carries reach only the bytes after one that is not a digit.
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030;
-    const std::uint64_t others =
-        ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606) & kHigh) ^ kThrees);
+    const std::uint64_t others = NonDigitBytes(p);
     if (others != 0) return std::min(p + std::countr_zero(others) / 8, end);
     p += 8;
     if (p >= end) return end;

@@ -2,6 +2,9 @@
 // digit, other values in the shortest "%f"-like form that keeps them.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "lib/json/text_sink.h"
@@ -9,6 +12,29 @@
 namespace sn {
 
 enum class JsonNumber { kInvalid, kInteger, kOther };
+
+// Of the eight bytes at p, those that are not ASCII digits, as a word with
+// bits set in each such byte, the first byte lowest. Past the first such
+// byte the bits may be wrong.
+inline std::uint64_t NonDigitBytes(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  // A byte is a digit when its high half is 3 and adding 6 leaves it so.
+  // Carries reach only the bytes after one that is not a digit.
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030;
+  return ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606) & kHigh) ^ kThrees);
+}
+
+// Whether token is an integer of one to eight digits and no sign, as most
+// numbers are: a look at one word, which a caller can afford on every
+// number before calling ReadJsonNumber. The token must be followed by eight
+// readable bytes.
+inline bool IsShortInteger(std::string_view token) {
+  if (token.empty() || token.size() > 8 || (token[0] == '0' && token.size() > 1)) return false;
+  return static_cast<std::size_t>(std::countr_zero(NonDigitBytes(token.data())) / 8) >=
+         token.size();
+}
 
 // Whether token (no surrounding blanks) is a number as JSON writes them, and
 // whether an integer (no fraction, no exponent). The token must be followed

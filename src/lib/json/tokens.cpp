@@ -335,7 +335,7 @@ class JsonTokens::Checker {
       case '7':
       case '8':
       case '9':
-        if (ShortInteger(token)) {
+        if (IsShortInteger(token)) {
           at[i] = p | mark;
           return simdjson::SUCCESS;
         }
@@ -352,22 +352,6 @@ class JsonTokens::Checker {
       default:
         return simdjson::TAPE_ERROR;
     }
-  }
-
-  // Whether token is an integer of one to eight digits and no sign, as most
-  // numbers are, found with a look at one word. The token is followed by
-  // eight readable bytes.
-  static bool ShortInteger(std::string_view token) {
-    if (token.size() > 8 || (token[0] == '0' && token.size() > 1)) return false;
-    std::uint64_t word;
-    std::memcpy(&word, token.data(), sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    // A byte is a digit when its high half is 3 and adding 6 leaves it so;
-    // the bytes past the token are taken for zeros.
-    const std::uint64_t past = token.size() == 8 ? 0 : ~std::uint64_t{0} << (8 * token.size());
-    word = (word & ~past) | (0x3030303030303030 & past);
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030;
-    return ((word & kHigh) == kThrees) && (((word + 0x0606060606060606) & kHigh) == kThrees);
   }
 
   // The decoded text of the string whose body starts at body, held in
