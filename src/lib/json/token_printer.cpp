@@ -26,6 +26,13 @@ constexpr auto kBlanks = [] {
   return blanks;
 }();
 
+// The zeros that pad a decimal to six places, and room to read past them.
+constexpr auto kZeros = [] {
+  std::array<char, TextSink::kOverread> zeros{};
+  zeros.fill('0');
+  return zeros;
+}();
+
 // Whether each container open in a walk is an object, innermost last.
 class OpenContainers {
  public:
@@ -130,6 +137,7 @@ class Printer {
     const TokenIndex tokens(tokens_);
     Cursor c = Load();
     OpenContainers open;
+    const bool any_repeats = tokens_.AnyRepeats();
     char next;  // the first character of token i, once a value is done
     for (;;) {
       const int level = depth + static_cast<int>(open.size());
@@ -141,7 +149,7 @@ class Printer {
         *c.out++ = '{';
         Close(c);
         *c.out++ = '\n';
-        if (const JsonTokens::Repeating* object = tokens_.Repeats(i)) {
+        if (const JsonTokens::Repeating* object = any_repeats ? tokens_.Repeats(i) : nullptr) {
           sink_.Seek(c.out);
           MembersOnce(*object, level);
           c = Load();
@@ -257,7 +265,7 @@ class Printer {
       c.out = Put(c.out, before);
       Open(c, kWhite);
       Indent(c, depth + 1);
-      Slow(c, [&] { Escaped(name, '"'); });
+      Slow(c, [this, name] { Escaped(name, '"'); });
     }
     c.out = Put(c.out, ": ");
     Close(c);
@@ -270,10 +278,16 @@ class Printer {
       Room(c, kPiece + scalar.text.size());
       OpenScalar(c, kind);
       c.out = PutPadded(c.out, scalar.text);
+    } else if (int zeros; kind != '"' && scalar.text.size() <= TextSink::kOverread &&
+                          (zeros = FixedFormPadding(scalar.text)) >= 0) {
+      Room(c, kPiece);
+      OpenScalar(c, kind);
+      c.out = PutPadded(c.out, scalar.text);
+      c.out = PutPadded(c.out, std::string_view(kZeros.data(), static_cast<std::size_t>(zeros)));
     } else {
       Room(c, kPiece);
       OpenScalar(c, kind);
-      Slow(c, [&] { Escaped(scalar, kind); });
+      Slow(c, [this, scalar, kind] { Escaped(scalar, kind); });
     }
     Close(c);
   }

@@ -93,7 +93,7 @@ class SpecialBytes {
 
   // Whether text[begin, end) holds none; end <= limit. begin must not go
   // back between calls.
-  bool NoneIn(std::size_t begin, std::size_t end) {
+  [[gnu::always_inline]] bool NoneIn(std::size_t begin, std::size_t end) {
     if (next_ < begin) Advance(begin);
     return next_ >= end;
   }

@@ -93,6 +93,7 @@ class JsonTokens {
   std::uint32_t verbatim_mark() const { return mark_; }
   // The object that opens at token i when a member name repeats in it.
   const Repeating* Repeats(std::size_t i) const;
+  bool AnyRepeats() const { return !repeating_.empty(); }
   std::span<const Member> Members(const Repeating& object) const {
     return std::span(members_).subspan(object.first, object.count);
   }
@@ -107,7 +108,7 @@ class JsonTokens {
 
   // Where a token that starts before end ends: end, the blanks before it
   // taken off.
-  static std::size_t TokenEnd(const char* text, std::size_t end) {
+  [[gnu::always_inline]] static std::size_t TokenEnd(const char* text, std::size_t end) {
     while (static_cast<unsigned char>(text[end - 1]) <= ' ' && IsBlank(text[end - 1])) --end;
     return end;
   }
