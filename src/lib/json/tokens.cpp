@@ -36,13 +36,18 @@ namespace {
     if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
     return w;
   };
-  std::uint64_t head = word(name.data()), tail = 0;
+  std::uint64_t key = word(name.data());
   if (name.size() >= 8) {
-    tail = word(name.data() + name.size() - 8);
+    key ^= std::rotl(word(name.data() + name.size() - 8), 29);
   } else {
-    head &= (std::uint64_t{1} << (8 * name.size())) - 1;
+    // The bytes past the name shifted out of the top, in two steps so that
+    // an empty name shifts by no more than 63.
+    key = key << 1 << (63 - 8 * name.size());
   }
-  return (head * kMix) ^ std::rotl(tail * kMix, 29) ^ (name.size() * 0xBF58476D1CE4E5B9ULL);
+  // Both halves of one wide product, folded: each bit of the key reaches
+  // every bit of the hash.
+  const unsigned __int128 product = static_cast<unsigned __int128>(key ^ name.size()) * kMix;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
 }
 
 }  // namespace
@@ -51,23 +56,23 @@ namespace {
 // because the checker, a member of JsonTokens, holds them.
 namespace json_walk {
 
-// A Bloom filter of one object's names (two bits of 256 per name, from the
-// top of its hash): an object whose names are all distinct, as nearly all
-// are, is mostly known for one without comparing every pair of its names.
+// A Bloom filter of one object's names (two bits of one of four words per
+// name, from the top of its hash): an object whose names are all distinct,
+// as nearly all are, is mostly known for one without comparing every pair of
+// its names.
 class NameFilter {
  public:
   // Adds a name; returns whether it may have been added before.
   [[gnu::always_inline]] bool Add(std::uint64_t hash) {
-    const unsigned first = hash >> 56, second = (hash >> 48) & 0xFF;
-    const bool seen = Has(first) && Has(second);
-    Set(first);
-    Set(second);
+    std::uint64_t& word = words_[hash >> 62];
+    const std::uint64_t bits =
+        (std::uint64_t{1} << ((hash >> 56) & 63)) | (std::uint64_t{1} << ((hash >> 50) & 63));
+    const bool seen = (word & bits) == bits;
+    word |= bits;
     return seen;
   }
 
  private:
-  bool Has(unsigned bit) const { return (words_[bit / 64] >> (bit % 64)) & 1; }
-  void Set(unsigned bit) { words_[bit / 64] |= std::uint64_t{1} << (bit % 64); }
   std::array<std::uint64_t, 4> words_{};
 };
 
@@ -293,23 +298,38 @@ class JsonTokens::Checker {
     if (i + 1 == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
     const std::uint32_t colon = at[i + 1];
     if (text[colon] != ':') return simdjson::TAPE_ERROR;
-    std::string_view name(text + p + 1, TokenEnd(text, colon) - p - 2);
+    const std::string_view name(text + p + 1, TokenEnd(text, colon) - p - 2);
+    std::uint64_t hash;
     if (specials_.NoneIn(p + 1, colon)) {
       at[i] = p | mark;
-    } else {
-      if (!IsValidJsonString(text + p + 1)) return simdjson::STRING_ERROR;
-      // Names are compared as decoded, so "a" and "\u0061" are one name.
-      if (name.find('\\') != std::string_view::npos) name = Decoded(text + p + 1, scratch_);
+      hash = NameHash(name);
+    } else if (!SpecialNameHash(name, hash)) {
+      return simdjson::STRING_ERROR;
     }
-    const std::uint64_t hash = NameHash(name);
     Open& object = open_.back();
-    if (object.names.Add(hash) && !object.may_repeat) {
+    if (object.names.Add(hash) || object.may_repeat) MayRepeat(object, hash, i);
+    i += 2;
+    return simdjson::SUCCESS;
+  }
+
+  // The hash of a name that holds an escape or a byte written escaped;
+  // false when it is no valid string. Names are compared as decoded, so "a"
+  // and "\u0061" are one name.
+  [[gnu::noinline]] bool SpecialNameHash(std::string_view name, std::uint64_t& hash) {
+    if (!IsValidJsonString(name.data())) return false;
+    if (name.find('\\') != std::string_view::npos) name = Decoded(name.data(), scratch_);
+    hash = NameHash(name);
+    return true;
+  }
+
+  // Keeps the name at token i of object, once its names may repeat (the
+  // names before it with it, when that is found at this name).
+  [[gnu::noinline]] void MayRepeat(Open& object, std::uint64_t hash, std::size_t i) {
+    if (!object.may_repeat) {
       object.may_repeat = true;
       KeepNamesBefore(object, i);
     }
-    if (object.may_repeat) names_.push_back({hash, static_cast<std::uint32_t>(i)});
-    i += 2;
-    return simdjson::SUCCESS;
+    names_.push_back({hash, static_cast<std::uint32_t>(i)});
   }
 
   // A scalar other than a string, at token i.
@@ -391,15 +411,19 @@ class JsonTokens::Checker {
 
   // Closes the innermost container; end is the token after its bracket.
   // Whether the container around it is an object.
-  bool Close(std::size_t end) {
-    const Open& open = open_.back();
-    if (open.may_repeat) {
-      const std::span<const Name> names = std::span(names_).subspan(open.first_name);
-      if (RepeatsName(names)) Plan(open.token, end, names);
-      names_.resize(open.first_name);
-    }
+  [[gnu::always_inline]] bool Close(std::size_t end) {
+    if (open_.back().may_repeat) PlanRepeats(end);
     open_.pop_back();
     return !open_.empty() && open_.back().object;
+  }
+
+  // For the innermost object, closing before token end, whose names may
+  // repeat: the plan of its names if they do.
+  [[gnu::noinline]] void PlanRepeats(std::size_t end) {
+    const Open& open = open_.back();
+    const std::span<const Name> names = std::span(names_).subspan(open.first_name);
+    if (RepeatsName(names)) Plan(open.token, end, names);
+    names_.resize(open.first_name);
   }
 
   bool Same(const Name& a, const Name& b) {
