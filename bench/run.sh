@@ -200,6 +200,8 @@ pty_run="$work/pty_run"
 g++ -std=c++20 -O2 -Isrc -o "$work/json_print" bench/json_print.cpp src/lib/json/*.cpp \
   src/lib/io/page_advice.cpp src/lib/text/*.cpp -lsimdjson
 json_print="$work/json_print"
+# simdjson's own parser, for scale beside the instructions of goal 3.
+g++ -std=c++20 -O2 -o "$work/library_parse" bench/library_parse.cpp -lsimdjson
 printer_cpu_ms() { "$json_print" "$@" --runs "$runs" 2>&1 >/dev/null | awk '/^cpu_ms/ { print $2 }'; }
 
 # The numbers (1) to (6) are those of the goals in the performance issue.
@@ -228,6 +230,8 @@ printer_ms=$(printer_cpu_ms "$work/body.json")
 sn_instructions=$(HOME=$home instructions "$sn" tracks list)
 curl_instructions=$(instructions curl -s -H "$auth" "$url" -o "$work/curl.json")
 printer_instructions=$(instructions "$json_print" "$work/body.json")
+library_parse_instructions=$(instructions "$work/library_parse" "$work/body.json")
+library_minify_instructions=$(instructions "$work/library_parse" "$work/body.json" --minify)
 
 timed="/usr/bin/time -f %M -o $peak_file"
 peak_sn=$(median_peak "HOME=$home $timed $sn tracks list > $work/sn.json")
@@ -328,6 +332,9 @@ printf '(3) user-space instructions of the large answer (callgrind; the load doe
 printf '    %-40s %8.1f M (curl -o: %.1f M; printer alone, file read included: %.1f M)\n' \
   "sn > file" "$(div "$sn_instructions" 1e6)" "$(div "$curl_instructions" 1e6)" \
   "$(div "$printer_instructions" 1e6)"
+printf '    %-40s %8.1f M (with its own serializer, no indentation: %.1f M)\n' \
+  "simdjson's own parser, file read included" "$(div "$library_parse_instructions" 1e6)" \
+  "$(div "$library_minify_instructions" 1e6)"
 goal 3 "sn, user-space instructions" "$(div "$sn_instructions" 1e6)" "<=" 250 "any" " M"
 
 S="$work/small.json"
