@@ -26,13 +26,6 @@ constexpr auto kBlanks = [] {
   return blanks;
 }();
 
-// The zeros that pad a decimal to six places, and room to read past them.
-constexpr auto kZeros = [] {
-  std::array<char, TextSink::kOverread> zeros{};
-  zeros.fill('0');
-  return zeros;
-}();
-
 // Whether each container open in a walk is an object, innermost last.
 class OpenContainers {
  public:
@@ -283,7 +276,8 @@ class Printer {
       Room(c, kPiece);
       OpenScalar(c, kind);
       c.out = PutPadded(c.out, scalar.text);
-      c.out = PutPadded(c.out, std::string_view(kZeros.data(), static_cast<std::size_t>(zeros)));
+      std::memcpy(c.out, "00000000", 8);  // at most six are kept
+      c.out += zeros;
     } else {
       Room(c, kPiece);
       OpenScalar(c, kind);
