@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lib/io/page_advice.h"
+#include "lib/json/byte_index.h"
 #include "lib/json/numbers.h"
 #include "lib/json/strings.h"
 
@@ -490,6 +491,11 @@ class JsonTokens::Checker {
   std::vector<std::uint32_t> winner_;
 };
 
+const char* JsonFaultMessage(int code) {
+  simdjson::get_active_implementation();  // fills the table of messages
+  return simdjson::error_message(static_cast<error_code>(code));
+}
+
 JsonTokens::JsonTokens(std::size_t piece_bytes) : piece_(std::max<std::size_t>(piece_bytes, 2)) {}
 JsonTokens::~JsonTokens() = default;
 
@@ -546,9 +552,9 @@ Status JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
   text_ = text;
   at_ = index_.get();
   expected_size_ = text.size();
-  if (const auto code = static_cast<error_code>(ReadRest())) {
+  if (const int code = ReadRest()) {
     count_ = 0;
-    return Error{simdjson::error_message(code)};
+    return Error{JsonFaultMessage(code)};
   }
   checker_.reset();
   std::sort(repeating_.begin(), repeating_.end(),
@@ -582,6 +588,15 @@ int JsonTokens::ReadRest() {
 // Indexes text_[indexed_, end) and appends its tokens to the index.
 int JsonTokens::IndexPiece(std::size_t end) {
   const std::size_t length = end - indexed_;
+  if (indexed_ == 0 && end == text_.size() && length <= kSmallBytes) {
+    MakeRoom(length + 1);
+    std::size_t found = 0;
+    if (const int code = IndexByBytes(text_, index_.get(), found)) return code;
+    count_ = found;
+    index_[count_] = static_cast<std::uint32_t>(end);
+    indexed_ = end;
+    return simdjson::SUCCESS;
+  }
   if (!indexer_ || length > indexer_->capacity()) {
     // Pieces of a large document are alike in size: room for the largest
     // spares making room again.

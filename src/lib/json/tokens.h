@@ -22,6 +22,11 @@ namespace sn {
 // objects with repeated names.
 inline constexpr std::size_t kMaxJsonDepth = 1024;
 
+// simdjson's message for a fault (a simdjson::error_code), as a failed read
+// gives it. The messages live in simdjson's library, which a small document
+// is read without; this opens it when no document has yet.
+const char* JsonFaultMessage(int code);
+
 // simdjson's first stage finds the tokens (checking UTF-8, the ends of
 // strings and the characters they may hold on the way); the rest of decoding
 // is a walk over their positions. A token is a bracket, a colon, a comma, the
@@ -45,6 +50,10 @@ class JsonTokens {
   // bytes: the index of a piece is still in the cache when the check reads
   // it, and while an answer arrives each piece is read as soon as it is in.
   static constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
+  // A document of at most this many bytes, read whole, is indexed one byte
+  // at a time (IndexByBytes): simdjson's library is loaded only for larger
+  // ones, where its speed pays for the loading.
+  static constexpr std::size_t kSmallBytes = std::size_t{64} << 10;
 
   // Pieces of another size change nothing but the speed (tests use small
   // ones to cut small documents into many).

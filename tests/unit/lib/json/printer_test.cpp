@@ -1,4 +1,5 @@
 #include "lib/json/printer.h"
+#include "support/failing_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -392,42 +393,12 @@ TEST(JsonPrinter, RepeatedNamesNestedDeepPrintEachLevelOnce) {
   EXPECT_NE(printed.text.find(innermost), std::string::npos);
 }
 
-// A stream whose writes fail once room bytes are taken, with errno set as a
-// failed write() sets it; it counts the writes tried after that.
-class FailingBuffer : public std::streambuf {
- public:
-  FailingBuffer(std::size_t room, int error) : room_(room), error_(error) {}
-  int tries_after_failure() const { return tries_after_failure_; }
-
- protected:
-  std::streamsize xsputn(const char*, std::streamsize size) override {
-    if (failed_) ++tries_after_failure_;
-    if (failed_ || taken_ + static_cast<std::size_t>(size) > room_) {
-      failed_ = true;
-      errno = error_;
-      return 0;
-    }
-    taken_ += static_cast<std::size_t>(size);
-    return size;
-  }
-  int_type overflow(int_type c) override {
-    const char byte = traits_type::to_char_type(c);
-    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
-  }
-
- private:
-  std::size_t room_, taken_ = 0;
-  int error_;
-  bool failed_ = false;
-  int tries_after_failure_ = 0;
-};
-
 TEST(JsonPrinter, WriteErrorsComeBackWithTheirErrno) {
   std::string big = "[";
   for (int i = 0; i < 200000; ++i) big += "\"a long enough text\",";
   big += "0]";
   for (const int error : {EPIPE, ENOSPC, 0}) {
-    FailingBuffer buffer(1000, error);
+    sntest::FailingBuffer buffer(1000, error);
     std::ostream out(&buffer);
     const Printed printed = PrintTo(out, big);
     EXPECT_EQ(printed.ended, Ended::kWriteFailed) << error;
@@ -466,7 +437,7 @@ TEST(JsonPrinter, WriteErrorsOfRealFiles) {
 }
 
 TEST(JsonPrinter, UndecodableDocumentsWriteNothingEvenToABrokenStream) {
-  FailingBuffer buffer(0, EPIPE);
+  sntest::FailingBuffer buffer(0, EPIPE);
   std::ostream out(&buffer);
   std::string json = "{]";
   const Printed printed = PrintTo(out, json);

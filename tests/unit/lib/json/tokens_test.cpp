@@ -99,11 +99,11 @@ TEST(JsonBrokenInPieces, FailsAsAWholeReadingFails) {
   const std::string early_fault = "[" + std::string(R"({"id":1 "name":"x"},)") + body.substr(1);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {body.substr(0, body.size() - 1),
-       "error: " + std::string(simdjson::error_message(simdjson::INCOMPLETE_ARRAY_OR_OBJECT))},
-      {body + ",", "error: " + std::string(simdjson::error_message(simdjson::TRAILING_CONTENT))},
-      {early_fault, "error: " + std::string(simdjson::error_message(simdjson::TAPE_ERROR))},
+       "error: " + std::string(JsonFaultMessage(simdjson::INCOMPLETE_ARRAY_OR_OBJECT))},
+      {body + ",", "error: " + std::string(JsonFaultMessage(simdjson::TRAILING_CONTENT))},
+      {early_fault, "error: " + std::string(JsonFaultMessage(simdjson::TAPE_ERROR))},
       {early_fault.substr(0, early_fault.size() - 1) + ",\"\x01\"]",
-       "error: " + std::string(simdjson::error_message(simdjson::UNESCAPED_CHARS))},
+       "error: " + std::string(JsonFaultMessage(simdjson::UNESCAPED_CHARS))},
   };
   for (const auto& [json, message] : cases) {
     EXPECT_EQ(Shown(json), message);

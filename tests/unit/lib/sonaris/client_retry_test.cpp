@@ -1,8 +1,8 @@
 // The retry loop of an authorised GET: fresh tokens, waits, Retry-After, and
 // the lines that say why a run failed.
 #include <cerrno>
-#include <streambuf>
 
+#include "support/failing_buffer.h"
 #include "unit/lib/sonaris/fake_transport.h"
 
 namespace sn {
@@ -180,32 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"AnUnreadableValueIsIgnored", 429, "soon", {500}, ""}),
     [](const auto& info) { return info.param.name; });
 
-// A stream whose every write fails with the given error.
-class FailingBuffer : public std::streambuf {
- public:
-  explicit FailingBuffer(int error) : error_(error) {}
-
- protected:
-  int_type overflow(int_type) override {
-    errno = error_;
-    return traits_type::eof();
-  }
-  std::streamsize xsputn(const char*, std::streamsize) override {
-    errno = error_;
-    return 0;
-  }
-
- private:
-  int error_;
-};
-
 TEST_F(ClientTest, AReaderThatWentAwayIsNoErrorButAFullDiskIs) {
   ctx.debug = true;  // a debug line fails first; the answer fails again with the same cause
-  FailingBuffer pipe_closed(EPIPE);
+  sntest::FailingBuffer pipe_closed(0, EPIPE);
   static_cast<std::ios&>(out).rdbuf(&pipe_closed);
   EXPECT_TRUE(Get());
 
-  FailingBuffer disk_full(ENOSPC);
+  sntest::FailingBuffer disk_full(0, ENOSPC);
   static_cast<std::ios&>(out).rdbuf(&disk_full);
   const Status status = Get();
   ASSERT_FALSE(status);
