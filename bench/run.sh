@@ -285,7 +285,13 @@ if "$sn" __complete tr >/dev/null 2>&1; then
 else
   complete_note="    (sn __complete tr failed, so it is left out)"
 fi
+# A start takes 3 to 4 ms and its runs spread by half of that, so ten of them gave a
+# ratio that moved by a tenth from one run of this script to the next: starts are timed
+# ten times as often, which takes a few seconds.
+runs_before=$runs
+runs=$((runs * 10))
 measure "$work/startup.json" -N -i -- "hello (C++)" "$work/hello" "${startup[@]}" "jq --help" "jq --help"
+runs=$runs_before
 
 # (6) Repeated member names: nested objects that each repeat a name against the same without.
 "$json_print" --nested "$nested_levels" "$nested_bytes" --repeat >"$work/repeat.json"
@@ -350,7 +356,7 @@ for peer in "curl | jq . > file" "curl | gojq . > file" "httpie > file"; do
 done
 
 U="$work/startup.json"
-printf '(5) start-up\n'
+printf '(5) start-up (medians of %s runs)\n' "$((runs * 10))"
 rows "$U" "hello (C++)" "sn --help" "sn frobnicate" "sn __complete tr" "jq --help"
 goal 5 "sn --help / jq --help, wall" "$(ratio "$U" "sn --help" "jq --help")" "<=" 1 "$(load_of "$U")"
 printf '    also, / C++ hello, wall:'
