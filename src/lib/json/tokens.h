@@ -28,7 +28,8 @@ inline constexpr std::size_t kMaxJsonDepth = 1024;
 const char* JsonFaultMessage(int code);
 
 // simdjson's first stage finds the tokens (checking UTF-8, the ends of
-// strings and the characters they may hold on the way); the rest of decoding
+// strings and the characters they may hold on the way), or IndexByBytes,
+// which finds the same, for a small document; the rest of decoding
 // is a walk over their positions. A token is a bracket, a colon, a comma, the
 // opening quote of a string, or the first character of another scalar.
 class JsonTokens {

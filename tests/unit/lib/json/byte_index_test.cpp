@@ -49,6 +49,7 @@ Indexed BySimdjson(const std::string& text) {
 TEST(IndexByBytes, AgreesWithTheLibrarysFirstStage) {
   const std::vector<std::string> texts = {
       R"({"a":[1,-2.5e3,true,null,"x\"y\\"],"b":{}})",
+      R"({"k":"v","n":1,"t":true})",
       " \t\r\n[ 1 , 2 ]\n",
       // Escapes outside strings, and quotes right after a run of characters.
       R"(\"a" \\"b" x\\\"c")",
@@ -75,12 +76,16 @@ TEST(IndexByBytes, AgreesWithTheLibrarysFirstStage) {
 }
 
 // A small document read whole takes this way, and reads as it does when
-// cut into pieces, which simdjson indexes.
+// cut into pieces, which simdjson indexes (the first piece ends before the
+// document does, so it is not read whole).
 TEST(IndexByBytes, SmallDocumentsReadAsPiecesDo) {
-  const std::string json = R"({"a":[1,2,{"b":"c"}],"d":"\u00e9", "e" : [ ] })";
+  std::string json = "[";
+  for (int i = 0; i < 40; ++i) json += R"({"a":[1,2.5,{"b":"c"}],"d":"\u00e9", "e" : [ ] },)";
+  json += "null]";
   const std::string padded = json + std::string(simdjson::SIMDJSON_PADDING, ' ');
   const std::string_view text = std::string_view(padded).substr(0, json.size());
-  JsonTokens whole, pieces(8);
+  ASSERT_LE(text.size(), JsonTokens::kSmallBytes);
+  JsonTokens whole, pieces(64);
   ASSERT_TRUE(whole.Read(text, JsonTopLevel::kAnyValue));
   ASSERT_TRUE(pieces.Read(text, JsonTopLevel::kAnyValue));
   ASSERT_EQ(whole.size(), pieces.size());
