@@ -242,9 +242,15 @@ peak_load=$(cut -d' ' -f1-3 /proc/loadavg)
 # (6) The same answer on a terminal, against cat of the very bytes sn wrote to it.
 HOME=$home "$pty_run" "$sn tracks list" "$work/sn.tty"
 tty_bytes=$(wc -c <"$work/sn.tty")
+# How fast a pseudo-terminal relays moves more than anything sn does: cat of the same bytes
+# took from 0.5 to 0.9 s from one run of this script to the next, with spreads of a third
+# of a second within one. Three times the runs keep one slow minute from setting the ratio.
+runs_before=$runs
+runs=$((runs * 3))
 measure "$work/tty.json" -- \
   "sn on a terminal" "HOME=$home $pty_run '$sn tracks list'" \
   "cat of its bytes on a terminal" "$pty_run 'cat $work/sn.tty'"
+runs=$runs_before
 
 # (2) The same answer sent at a network's pace: the sandbox holds each 64 KB piece until
 # the rate allows it, so that the time a client can use while bytes arrive shows.
@@ -375,7 +381,7 @@ echo
 printf '    page faults: sn --help %s, jq --help %s; %s\n' "$faults_sn" "$faults_jq" "$order_note"
 
 T="$work/tty.json"
-printf '(6) terminal: %s bytes of coloured output\n' "$tty_bytes"
+printf '(6) terminal: %s bytes of coloured output (medians of %s runs)\n' "$tty_bytes" "$((runs * 3))"
 rows "$T" "sn on a terminal" "cat of its bytes on a terminal"
 goal 6 "sn / cat on a terminal, wall" "$(ratio "$T" "sn on a terminal" "cat of its bytes on a terminal")" "<=" 1.3 "$(load_of "$T")"
 printf '(6) repeated member names: %s nested objects, %s bytes (printer alone, CPU)\n' \
