@@ -25,21 +25,23 @@ using simdjson::error_code;
 
 namespace {
 
+// Eight bytes from p as a little-endian number.
+[[gnu::always_inline]] inline std::uint64_t LoadWord(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
 // Member names are told apart by a hash of their first and last eight bytes
 // (as a little-endian number, the bytes past a short name left out) and their
 // length; only names with equal hashes are compared in full. The name must be
 // followed by eight readable bytes.
 [[gnu::always_inline]] inline std::uint64_t NameHash(std::string_view name) {
   constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
-  const auto word = [](const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    return w;
-  };
-  std::uint64_t key = word(name.data());
+  std::uint64_t key = LoadWord(name.data());
   if (name.size() >= 8) {
-    key ^= std::rotl(word(name.data() + name.size() - 8), 29);
+    key ^= std::rotl(LoadWord(name.data() + name.size() - 8), 29);
   } else {
     // The bytes past the name shifted out of the top, in two steps so that
     // an empty name shifts by no more than 63.
@@ -49,6 +51,16 @@ namespace {
   // every bit of the hash.
   const unsigned __int128 product = static_cast<unsigned __int128>(key ^ name.size()) * kMix;
   return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+// Whether the size bytes at a and at b are alike; both must be followed by
+// eight readable bytes.
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t size) {
+  if (size < 8) return ((LoadWord(a) ^ LoadWord(b)) << 1 << (63 - 8 * size)) == 0;
+  if (size <= 16) {
+    return LoadWord(a) == LoadWord(b) && LoadWord(a + size - 8) == LoadWord(b + size - 8);
+  }
+  return std::memcmp(a, b, size) == 0;
 }
 
 }  // namespace
@@ -232,9 +244,7 @@ class JsonTokens::Checker {
             break;
           }
           in_object = c == '{';
-          open_.push_back({.object = in_object,
-                           .token = static_cast<std::uint32_t>(i),
-                           .first_name = names_.size()});
+          open_.emplace_back(in_object, i, names_.size(), shapes_[open_.size()]);
           ++i;
           if (i < n && text[at[i]] == c + 2) {  // '}' and ']' follow '{' and '[' by two
             in_object = Close(++i);
@@ -275,11 +285,37 @@ class JsonTokens::Checker {
   }
 
  private:
+  // A name of the last object closed at a depth whose names were all
+  // verbatim and whose filter found none repeated: an object there that
+  // starts with the same names is known to hold no repeat among them without
+  // hashing them, as API answers hold lists of objects alike.
+  struct ShapeName {
+    std::uint32_t begin;  // of its text, in the document
+    std::uint32_t size;
+  };
+
   struct Open {
+    // An object's names start on the shape at its depth.
+    Open(bool is_object, std::size_t at, std::size_t names_before,
+         const std::vector<ShapeName>& shape)
+        : object(is_object),
+          following(is_object),
+          token(static_cast<std::uint32_t>(at)),
+          first_name(names_before),
+          shape_next(shape.data()),
+          shape_end(shape.data() + (is_object ? shape.size() : 0)) {}
+
     bool object;
-    std::uint32_t token;
-    std::size_t first_name;   // in names_
     bool may_repeat = false;  // a name's filter bits were all set before it
+    // An object's names, as long as they are those of the shape at its
+    // depth, only move shape_next on; then they are hashed, and recorded as
+    // the new shape there while they are all verbatim.
+    bool following;
+    bool recording = false;
+    std::uint32_t token;
+    std::size_t first_name;  // in names_
+    const ShapeName* shape_next;
+    const ShapeName* shape_end;
     NameFilter names = {};
   };
   // A name of an object that may repeat one; its text is read again from
@@ -299,18 +335,69 @@ class JsonTokens::Checker {
     if (i + 1 == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
     const std::uint32_t colon = at[i + 1];
     if (text[colon] != ':') return simdjson::TAPE_ERROR;
+    const std::size_t size = TokenEnd(text, colon) - p - 2;
+    Open& object = open_.back();
+    if (object.shape_next != object.shape_end && object.shape_next->size == size &&
+        SameBytes(text + object.shape_next->begin, text + p + 1, size)) {
+      // The same bytes as a verbatim name distinct from those before it.
+      ++object.shape_next;
+      at[i] = p | mark;
+    } else if (const error_code error = NewName(object, text, at, mark, i)) {
+      return error;
+    }
+    i += 2;
+    return simdjson::SUCCESS;
+  }
+
+  // The name at token i, off the shape: hashed, filtered, and recorded in
+  // the shape while the object's names make one.
+  [[gnu::noinline]] error_code NewName(Open& object, const char* text, std::uint32_t* at,
+                                       std::uint32_t mark, std::size_t i) {
+    const std::uint32_t p = at[i];
+    const std::uint32_t colon = at[i + 1];
     const std::string_view name(text + p + 1, TokenEnd(text, colon) - p - 2);
+    if (object.following) LeaveShape(object, text, i);
     std::uint64_t hash;
     if (specials_.NoneIn(p + 1, colon)) {
       at[i] = p | mark;
       hash = NameHash(name);
-    } else if (!SpecialNameHash(name, hash)) {
-      return simdjson::STRING_ERROR;
+      if (object.recording) {
+        shapes_[Depth(object)].push_back({p + 1, static_cast<std::uint32_t>(name.size())});
+      }
+    } else {
+      if (object.recording) StopRecording(object);
+      if (!SpecialNameHash(name, hash)) return simdjson::STRING_ERROR;
     }
-    Open& object = open_.back();
     if (object.names.Add(hash) || object.may_repeat) MayRepeat(object, hash, i);
-    i += 2;
     return simdjson::SUCCESS;
+  }
+
+  // How many containers hold object, one of those open.
+  std::size_t Depth(const Open& object) const {
+    return static_cast<std::size_t>(&object - open_.data());
+  }
+
+  // At the name at token i, the first that is not the shape's: the names
+  // before it, those of the shape, go into the filter, and the object's
+  // names become the shape from there.
+  [[gnu::noinline]] void LeaveShape(Open& object, const char* text, std::size_t i) {
+    std::vector<ShapeName>& shape = shapes_[Depth(object)];
+    const auto matched = static_cast<std::size_t>(object.shape_next - shape.data());
+    for (std::size_t k = 0; k < matched && !object.may_repeat; ++k) {
+      if (object.names.Add(NameHash(std::string_view(text + shape[k].begin, shape[k].size)))) {
+        object.may_repeat = true;
+        KeepNamesBefore(object, i);
+      }
+    }
+    shape.resize(matched);
+    object.following = false;
+    object.recording = true;
+    object.shape_next = object.shape_end = nullptr;
+  }
+
+  [[gnu::noinline]] void StopRecording(Open& object) {
+    object.recording = false;
+    shapes_[Depth(object)].clear();
   }
 
   // The hash of a name that holds an escape or a byte written escaped;
@@ -421,7 +508,9 @@ class JsonTokens::Checker {
   // For the innermost object, closing before token end, whose names may
   // repeat: the plan of its names if they do.
   [[gnu::noinline]] void PlanRepeats(std::size_t end) {
-    const Open& open = open_.back();
+    Open& open = open_.back();
+    // A shape holds names known distinct.
+    if (open.recording) StopRecording(open);
     const std::span<const Name> names = std::span(names_).subspan(open.first_name);
     if (RepeatsName(names)) Plan(open.token, end, names);
     names_.resize(open.first_name);
@@ -486,6 +575,9 @@ class JsonTokens::Checker {
   SpecialBytes specials_;
   std::vector<Open> open_;
   std::vector<Name> names_;  // of the open objects that may repeat one, innermost last
+  // By depth, for every depth allowed.
+  std::unique_ptr<std::vector<ShapeName>[]> shapes_ =
+      std::make_unique<std::vector<ShapeName>[]>(kMaxJsonDepth);
   std::string scratch_, other_scratch_;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> winner_;

@@ -195,6 +195,32 @@ TEST(JsonPrinter, RepeatedNamePrintsOnceWhereFirstSeenWithItsLastValue) {
   EXPECT_EQ(Plain(R"({"k570":1,"k1155":2})"), "{\n  \"k570\": 1,\n  \"k1155\": 2\n}\n");
 }
 
+// Objects alike in a list are checked for repeated names by their likeness
+// to the one before: a repeat where one stops being alike, or in one that
+// starts alike, is still found.
+TEST(JsonPrinter, RepeatedNameInObjectsAlikeIsFound) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"([{"a":1,"b":2},{"a":3,"b":4,"a":5}])",
+       "[\n  {\n    \"a\": 1,\n    \"b\": 2\n  },\n  {\n    \"a\": 5,\n    \"b\": 4\n  }\n]\n"},
+      {R"([{"a":1,"b":2,"c":3},{"a":4,"a":5}])",
+       "[\n  {\n    \"a\": 1,\n    \"b\": 2,\n    \"c\": 3\n  },\n  {\n    \"a\": 5\n  }\n]\n"},
+      // After an object with a repeat, and after one that differs.
+      {R"([{"a":1,"a":2},{"a":3,"b":4,"b":5}])",
+       "[\n  {\n    \"a\": 2\n  },\n  {\n    \"a\": 3,\n    \"b\": 5\n  }\n]\n"},
+      {R"([{"a":1,"b":2},{"a":3,"c":4},{"a":5,"c":6,"a":7}])",
+       "[\n  {\n    \"a\": 1,\n    \"b\": 2\n  },\n  {\n    \"a\": 3,\n    \"c\": 4\n  },\n"
+       "  {\n    \"a\": 7,\n    \"c\": 6\n  }\n]\n"},
+      // A name alike in its bytes only: an escape decodes to a name before it.
+      {R"([{"a":1,"b":2},{"a":3,"\u0062":4,"b":5}])",
+       "[\n  {\n    \"a\": 1,\n    \"b\": 2\n  },\n  {\n    \"a\": 3,\n    \"b\": 5\n  }\n]\n"},
+      // Alike at one depth, nested at another.
+      {R"([{"k":{"x":1,"y":2}},{"k":{"x":3,"y":4,"x":5}}])",
+       "[\n  {\n    \"k\": {\n      \"x\": 1,\n      \"y\": 2\n    }\n  },\n  {\n    \"k\": {\n"
+       "      \"x\": 5,\n      \"y\": 4\n    }\n  }\n]\n"},
+  };
+  for (const auto& [json, text] : cases) EXPECT_EQ(Plain(json), text) << json;
+}
+
 TEST(JsonPrinter, ColourWrapsEachPieceInItsCode) {
   const Printed printed = Print(R"({"a":[null,true,false,-1.5,"s",{}],"b":[]})", true);
   ASSERT_TRUE(printed.ok()) << printed.message;
