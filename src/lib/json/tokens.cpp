@@ -202,25 +202,37 @@ class JsonTokens::Checker {
   // few, whose ends and followers are not indexed yet. An error, or SUCCESS:
   // when whole, the document is one sound value.
   error_code Walk(bool whole) {
+    const std::size_t n = tokens_.count_;
+    // A step reads at most two tokens past its first and where the next one
+    // starts; the whole index ends in a sentinel. Steps that start before
+    // the last three tokens need not look for the end.
+    const std::size_t inside = n > 3 ? n - 3 : 0;
+    const std::size_t stop = whole ? n + 1 : inside;
+    specials_.Grow(tokens_.text_.data(), tokens_.indexed_);
+    if (i_ == 0 && i_ < stop && accept_ == JsonTopLevel::kObjectOrNull) {
+      const char top = tokens_.Kind(0);
+      if (top != '{' && top != 'n') return simdjson::INCORRECT_TYPE;
+    }
+    if (const error_code error = Steps<false>(inside); error || !whole) return error;
+    return Steps<true>(stop);
+  }
+
+ private:
+  // Walks from token i_ while it is below stop; kNearEnd when a step may
+  // reach the end of the tokens.
+  template <bool kNearEnd>
+  error_code Steps(std::size_t stop) {
     const char* const text = tokens_.text_.data();
     std::uint32_t* const at = tokens_.at_;
     const std::uint32_t mark = tokens_.mark_;
     const std::size_t n = tokens_.count_;
-    // A step reads at most two tokens past its first and where the next one
-    // starts; the whole index ends in a sentinel.
-    const std::size_t stop = whole ? n + 1 : n > 3 ? n - 3 : 0;
-    specials_.Grow(text, tokens_.indexed_);
     std::size_t i = i_;
-    if (i == 0 && i < stop && accept_ == JsonTopLevel::kObjectOrNull) {
-      const char top = text[at[0]];
-      if (top != '{' && top != 'n') return simdjson::INCORRECT_TYPE;
-    }
     bool want_value = want_value_;
     bool in_object = !open_.empty() && open_.back().object;
     error_code error = simdjson::SUCCESS;
     while (i < stop) {
       if (want_value) {
-        if (i == n) {
+        if (kNearEnd && i == n) {
           error = simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
           break;
         }
@@ -246,11 +258,12 @@ class JsonTokens::Checker {
           in_object = c == '{';
           open_.emplace_back(in_object, i, names_.size(), shapes_[open_.size()]);
           ++i;
-          if (i < n && text[at[i]] == c + 2) {  // '}' and ']' follow '{' and '[' by two
+          // '}' and ']' follow '{' and '[' by two.
+          if ((!kNearEnd || i < n) && text[at[i]] == c + 2) {
             in_object = Close(++i);
             want_value = false;
           } else if (in_object) {
-            if ((error = Member(text, at, mark, n, i))) break;
+            if ((error = Member<kNearEnd>(text, at, mark, n, i))) break;
           }
         } else {
           if ((error = Atom(text, at, mark, i))) break;
@@ -263,7 +276,7 @@ class JsonTokens::Checker {
         if (i != n) error = simdjson::TRAILING_CONTENT;
         break;
       }
-      if (i == n) {
+      if (kNearEnd && i == n) {
         error = simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
         break;
       }
@@ -271,7 +284,7 @@ class JsonTokens::Checker {
       const char c = text[p];
       if (c == ',') {
         want_value = true;
-        if (in_object && (error = Member(text, at, mark, n, i))) break;
+        if (in_object && (error = Member<kNearEnd>(text, at, mark, n, i))) break;
       } else if (c == (in_object ? '}' : ']')) {
         in_object = Close(i);
       } else {
@@ -284,7 +297,6 @@ class JsonTokens::Checker {
     return error;
   }
 
- private:
   // A name of the last object closed at a depth whose names were all
   // verbatim and whose filter found none repeated: an object there that
   // starts with the same names is known to hold no repeat among them without
@@ -327,12 +339,13 @@ class JsonTokens::Checker {
 
   // A member's name and colon, from token i on. Inlined into the walk, whose
   // every step may call it.
+  template <bool kNearEnd>
   [[gnu::always_inline]] error_code Member(const char* text, std::uint32_t* at, std::uint32_t mark,
                                            std::size_t n, std::size_t& i) {
-    if (i == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+    if (kNearEnd && i == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
     const std::uint32_t p = at[i];
     if (text[p] != '"') return simdjson::TAPE_ERROR;
-    if (i + 1 == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+    if (kNearEnd && i + 1 == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
     const std::uint32_t colon = at[i + 1];
     if (text[colon] != ':') return simdjson::TAPE_ERROR;
     const std::size_t size = TokenEnd(text, colon) - p - 2;
