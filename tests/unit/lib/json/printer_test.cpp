@@ -221,6 +221,45 @@ TEST(JsonPrinter, RepeatedNameInObjectsAlikeIsFound) {
   for (const auto& [json, text] : cases) EXPECT_EQ(Plain(json), text) << json;
 }
 
+// Short members that print as they stand are written by a loop of their own,
+// the others one at a time: any member prints as it does alone, wherever it
+// stands among the others, with colour or without.
+TEST(JsonPrinter, AMemberPrintsAsAloneWhereverItStands) {
+  const std::vector<std::string> members = {
+      R"("a":1)",
+      R"("a name longer than thirty-two bytes":2)",
+      R"("s":"a text longer than thirty-two bytes, surely")",
+      R"("\u00e9":"\u00e9")",
+      R"("d":2.5)",
+      R"("x":1e3)",
+      R"("n":null)",
+      R"("o":{"p":-0.25,"q":"r"})",
+      R"("l":[1])",
+      " \"b\" :\ttrue\n",
+  };
+  for (const bool color : {false, true}) {
+    const std::string open = color ? "\x1b[37m{\x1b[0m\n" : "{\n";
+    const std::string close = color ? "\x1b[37m\n}\x1b[0m\n" : "\n}\n";
+    std::vector<std::string> alone;
+    for (const std::string& member : members) {
+      const Printed printed = Print("{" + member + "}", color);
+      ASSERT_TRUE(printed.ok()) << printed.message;
+      alone.push_back(
+          printed.text.substr(open.size(), printed.text.size() - open.size() - close.size()));
+    }
+    for (std::size_t first = 0; first < members.size(); ++first) {
+      std::string json = "{", text = open;
+      for (std::size_t k = 0; k < members.size(); ++k) {
+        const std::size_t m = (first + k) % members.size();
+        json += (k > 0 ? "," : "") + members[m];
+        text += (k > 0 ? ",\n" : "") + alone[m];
+      }
+      const Printed printed = Print(json + "}", color);
+      EXPECT_EQ(printed.text, text + close) << json;
+    }
+  }
+}
+
 TEST(JsonPrinter, ColourWrapsEachPieceInItsCode) {
   const Printed printed = Print(R"({"a":[null,true,false,-1.5,"s",{}],"b":[]})", true);
   ASSERT_TRUE(printed.ok()) << printed.message;
