@@ -239,15 +239,7 @@ class JsonTokens::Checker {
         const std::uint32_t p = at[i];
         const char c = text[p];
         if (c == '"') {
-          // Control characters in strings are refused by the first stage
-          // already, so only a string that holds a special byte needs a
-          // closer look.
-          if (specials_.NoneIn(p + 1, at[i + 1])) {
-            at[i] = p | mark;
-          } else if (!IsValidJsonString(text + p + 1)) {
-            error = simdjson::STRING_ERROR;
-            break;
-          }
+          if ((error = String(text, at, mark, i))) break;
           ++i;
           want_value = false;
         } else if (c == '{' || c == '[') {
@@ -263,7 +255,7 @@ class JsonTokens::Checker {
             in_object = Close(++i);
             want_value = false;
           } else if (in_object) {
-            if ((error = Member<kNearEnd>(text, at, mark, n, i))) break;
+            if ((error = Names<kNearEnd>(text, at, mark, n, stop, i, want_value))) break;
           }
         } else {
           if ((error = Atom(text, at, mark, i))) break;
@@ -284,7 +276,7 @@ class JsonTokens::Checker {
       const char c = text[p];
       if (c == ',') {
         want_value = true;
-        if (in_object && (error = Member<kNearEnd>(text, at, mark, n, i))) break;
+        if (in_object && (error = Names<kNearEnd>(text, at, mark, n, stop, i, want_value))) break;
       } else if (c == (in_object ? '}' : ']')) {
         in_object = Close(i);
       } else {
@@ -337,8 +329,53 @@ class JsonTokens::Checker {
     std::uint32_t token;
   };
 
-  // A member's name and colon, from token i on. Inlined into the walk, whose
-  // every step may call it.
+  // The members of the innermost object from the name at token i on, which
+  // starts before stop: near the end of the tokens its name and colon alone,
+  // a step of the walk. Elsewhere, as long as each value is a scalar and the
+  // next name starts before stop, whole members, read in one go rather than
+  // in steps of the walk (a member reads no further than the token after
+  // its value, three past its name): it stops at a value that is an object
+  // or a list (want_value), or at the comma or "}" after a value.
+  template <bool kNearEnd>
+  [[gnu::always_inline]] error_code Names(const char* text, std::uint32_t* at, std::uint32_t mark,
+                                          std::size_t n, std::size_t stop, std::size_t& i,
+                                          bool& want_value) {
+    if constexpr (kNearEnd) {
+      return Member<true>(text, at, mark, n, i);
+    } else {
+      for (;;) {
+        if (const error_code error = Member<false>(text, at, mark, n, i)) return error;
+        const char c = text[at[i]];
+        if (c == '{' || c == '[') return simdjson::SUCCESS;
+        if (const error_code error =
+                c == '"' ? String(text, at, mark, i) : Atom(text, at, mark, i)) {
+          return error;
+        }
+        ++i;
+        if (i + 1 >= stop || text[at[i]] != ',') {
+          want_value = false;
+          return simdjson::SUCCESS;
+        }
+        ++i;
+      }
+    }
+  }
+
+  // The string at token i. Control characters in strings are refused by the
+  // first stage already, so only a string that holds a special byte needs a
+  // closer look.
+  [[gnu::always_inline]] error_code String(const char* text, std::uint32_t* at, std::uint32_t mark,
+                                           std::size_t i) {
+    const std::uint32_t p = at[i];
+    if (specials_.NoneIn(p + 1, at[i + 1])) {
+      at[i] = p | mark;
+    } else if (!IsValidJsonString(text + p + 1)) {
+      return simdjson::STRING_ERROR;
+    }
+    return simdjson::SUCCESS;
+  }
+
+  // A member's name and colon, from token i on.
   template <bool kNearEnd>
   [[gnu::always_inline]] error_code Member(const char* text, std::uint32_t* at, std::uint32_t mark,
                                            std::size_t n, std::size_t& i) {
