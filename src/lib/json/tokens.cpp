@@ -56,7 +56,13 @@ namespace {
 // Whether the size bytes at a and at b are alike; both must be followed by
 // eight readable bytes.
 [[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t size) {
-  if (size < 8) return ((LoadWord(a) ^ LoadWord(b)) << 1 << (63 - 8 * size)) == 0;
+  // The low bytes of a word, by how many.
+  static constexpr std::array<std::uint64_t, 8> kLow = [] {
+    std::array<std::uint64_t, 8> low{};
+    for (std::size_t k = 1; k < low.size(); ++k) low[k] = (low[k - 1] << 8) | 0xFF;
+    return low;
+  }();
+  if (size < 8) return ((LoadWord(a) ^ LoadWord(b)) & kLow[size]) == 0;
   if (size <= 16) {
     return LoadWord(a) == LoadWord(b) && LoadWord(a + size - 8) == LoadWord(b + size - 8);
   }
