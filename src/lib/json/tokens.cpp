@@ -92,7 +92,7 @@ class NameFilter {
   }
 
  private:
-  std::array<std::uint64_t, 4> words_{};
+  std::array<std::uint64_t, 4> words_;  // zeros in NameFilter{}
 };
 
 // Finds, in document order, the bytes that keep a string from being written
@@ -254,7 +254,7 @@ class JsonTokens::Checker {
             break;
           }
           in_object = c == '{';
-          open_.emplace_back(in_object, i, names_.size(), shapes_[open_.size()]);
+          open_.emplace_back(in_object, i, shapes_[open_.size()]);
           ++i;
           // '}' and ']' follow '{' and '[' by two.
           if ((!kNearEnd || i < n) && text[at[i]] == c + 2) {
@@ -305,13 +305,13 @@ class JsonTokens::Checker {
   };
 
   struct Open {
-    // An object's names start on the shape at its depth.
-    Open(bool is_object, std::size_t at, std::size_t names_before,
-         const std::vector<ShapeName>& shape)
+    // An object's names start on the shape at its depth; first_name and
+    // the filter are made ready only once they are needed, when the names
+    // leave the shape.
+    Open(bool is_object, std::size_t at, const std::vector<ShapeName>& shape)
         : object(is_object),
           following(is_object),
           token(static_cast<std::uint32_t>(at)),
-          first_name(names_before),
           shape_next(shape.data()),
           shape_end(shape.data() + (is_object ? shape.size() : 0)) {}
 
@@ -323,10 +323,10 @@ class JsonTokens::Checker {
     bool following;
     bool recording = false;
     std::uint32_t token;
-    std::size_t first_name;  // in names_
+    std::size_t first_name;  // in names_, once may_repeat
     const ShapeName* shape_next;
     const ShapeName* shape_end;
-    NameFilter names = {};
+    NameFilter names;
   };
   // A name of an object that may repeat one; its text is read again from
   // the document only to tell apart names whose hashes agree.
@@ -439,10 +439,10 @@ class JsonTokens::Checker {
   [[gnu::noinline]] void LeaveShape(Open& object, const char* text, std::size_t i) {
     std::vector<ShapeName>& shape = shapes_[Depth(object)];
     const auto matched = static_cast<std::size_t>(object.shape_next - shape.data());
+    object.names = {};
     for (std::size_t k = 0; k < matched && !object.may_repeat; ++k) {
       if (object.names.Add(NameHash(std::string_view(text + shape[k].begin, shape[k].size)))) {
-        object.may_repeat = true;
-        KeepNamesBefore(object, i);
+        StartRepeats(object, i);
       }
     }
     shape.resize(matched);
@@ -469,11 +469,16 @@ class JsonTokens::Checker {
   // Keeps the name at token i of object, once its names may repeat (the
   // names before it with it, when that is found at this name).
   [[gnu::noinline]] void MayRepeat(Open& object, std::uint64_t hash, std::size_t i) {
-    if (!object.may_repeat) {
-      object.may_repeat = true;
-      KeepNamesBefore(object, i);
-    }
+    if (!object.may_repeat) StartRepeats(object, i);
     names_.push_back({hash, static_cast<std::uint32_t>(i)});
+  }
+
+  // Keeps the names of object before token i, from where its names may
+  // repeat on.
+  void StartRepeats(Open& object, std::size_t i) {
+    object.may_repeat = true;
+    object.first_name = names_.size();
+    KeepNamesBefore(object, i);
   }
 
   // A scalar other than a string, at token i.
