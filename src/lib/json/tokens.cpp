@@ -391,9 +391,15 @@ class JsonTokens::Checker {
     if (kNearEnd && i + 1 == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
     const std::uint32_t colon = at[i + 1];
     if (text[colon] != ':') return simdjson::TAPE_ERROR;
-    const std::size_t size = TokenEnd(text, colon) - p - 2;
+    // The size of the name when no blanks stand before the colon, as in
+    // nearly every answer, and else when that size differs from the shape's.
+    // With blanks, the bytes compared take in the closing quote, which no
+    // verbatim name holds.
+    std::size_t size = colon - p - 2;
     Open& object = open_.back();
-    if (object.shape_next != object.shape_end && object.shape_next->size == size &&
+    if (object.shape_next != object.shape_end &&
+        (object.shape_next->size == size ||
+         (size = TokenEnd(text, colon) - p - 2) == object.shape_next->size) &&
         SameBytes(text + object.shape_next->begin, text + p + 1, size)) {
       // The same bytes as a verbatim name distinct from those before it.
       ++object.shape_next;
