@@ -213,6 +213,11 @@ TEST(JsonPrinter, RepeatedNameInObjectsAlikeIsFound) {
       // A name alike in its bytes only: an escape decodes to a name before it.
       {R"([{"a":1,"b":2},{"a":3,"\u0062":4,"b":5}])",
        "[\n  {\n    \"a\": 1,\n    \"b\": 2\n  },\n  {\n    \"a\": 3,\n    \"b\": 5\n  }\n]\n"},
+      // Blanks before a colon, in a name alike and in one that is not.
+      {"[{\"a\":1,\"b\":2},{\"a\" :3,\"b\"\t:4,\"a\":5}]",
+       "[\n  {\n    \"a\": 1,\n    \"b\": 2\n  },\n  {\n    \"a\": 5,\n    \"b\": 4\n  }\n]\n"},
+      {R"([{"ab":1,"a":2},{"a" :3,"a":4}])",
+       "[\n  {\n    \"ab\": 1,\n    \"a\": 2\n  },\n  {\n    \"a\": 4\n  }\n]\n"},
       // Alike at one depth, nested at another.
       {R"([{"k":{"x":1,"y":2}},{"k":{"x":3,"y":4,"x":5}}])",
        "[\n  {\n    \"k\": {\n      \"x\": 1,\n      \"y\": 2\n    }\n  },\n  {\n    \"k\": {\n"
