@@ -25,6 +25,15 @@ constexpr auto kBlanks = [] {
   blanks.fill(' ');
   return blanks;
 }();
+// Without colour, the comma and line break before a member after the first
+// and the indentation of any member, copied as one text.
+constexpr auto kCommaBlanks = [] {
+  std::array<char, 2 + kMaxIndent + TextSink::kOverread> blanks{};
+  blanks.fill(' ');
+  blanks[0] = ',';
+  blanks[1] = '\n';
+  return blanks;
+}();
 
 // Whether each container open in a walk is an object, innermost last.
 class OpenContainers {
@@ -153,9 +162,13 @@ class Printer {
           EndObject(c, level);
         } else {
           open.push_back(true);
-          Name(c, tokens.Scalar(i + 1), level);
-          i += 3;
-          continue;
+          const Run run = Members(c, tokens, i + 1, level, false);
+          i = run.i;
+          if (run.stuck) {
+            Name(c, tokens.Scalar(i), level, run.wrote ? ",\n" : "");
+            i += 2;
+            continue;
+          }
         }
         next = tokens.Kind(i);
       } else if (kind == '[') {
@@ -186,6 +199,12 @@ class Printer {
         ++i;
         if (next == ',') {
           if (open.back()) {
+            const Run run = Members(c, tokens, i, outer, true);
+            i = run.i;
+            if (!run.stuck) {
+              next = '}';
+              continue;
+            }
             Name(c, tokens.Scalar(i), outer, ",\n");
             i += 2;
           } else {
@@ -212,6 +231,81 @@ class Printer {
   // colours; and the longest scalar written in one block with it.
   static constexpr std::size_t kPiece = kMaxIndent + 32;
   static constexpr std::size_t kShortScalar = TextSink::kMaxRoom - kPiece;
+  // The room of a member that Members writes: a piece, its name and its
+  // value (each at most kOverread), the colon and a decimal's zeros.
+  static constexpr std::size_t kMemberRoom = kPiece + 2 * TextSink::kOverread + 16;
+
+  // Where Members stopped: at the name of a member it left to the walk
+  // (stuck), or at the "}" after the last member.
+  struct Run {
+    std::size_t i;
+    bool stuck;
+    bool wrote;  // any member
+  };
+
+  // Writes the members of an object at level from the name at token i on,
+  // as long as each is a short verbatim name and a short scalar that prints
+  // as it stands or with zeros, as nearly every member of an answer is: a
+  // loop of its own, which keeps little more than the positions of the
+  // tokens and of the output in registers. after_comma: whether a comma
+  // comes before the first.
+  SN_INLINE Run Members(Cursor& c, const TokenIndex& tokens, std::size_t i, int level,
+                        bool after_comma) {
+    const char* const text = tokens.text;
+    const std::uint32_t mark = tokens.mark;
+    const std::uint32_t* const at = tokens.at;
+    const std::size_t indent = 2 * static_cast<std::size_t>(level + 1);
+    std::string_view before = after_comma ? ",\n" : "";
+    bool wrote = false;
+    for (;; i += 4) {
+      const std::uint32_t name_at = at[i];
+      const std::uint32_t value_at = at[i + 2];
+      const char* const name = text + (name_at & ~mark);
+      const char* const value = text + (value_at & ~mark);
+      // A colon is never marked; what follows a value may be, when that is
+      // an object or a list.
+      const char* name_end = text + at[i + 1];
+      const char* const after = text + (at[i + 3] & ~mark);
+      const char* value_end = after;
+      while (static_cast<unsigned char>(name_end[-1]) <= ' ') --name_end;
+      while (static_cast<unsigned char>(value_end[-1]) <= ' ') --value_end;
+      const auto name_size = static_cast<std::size_t>(name_end - name);
+      const auto value_size = static_cast<std::size_t>(value_end - value);
+      const char kind = *value;
+      if ((name_at & mark) == 0 || name_size > TextSink::kOverread ||
+          value_size > TextSink::kOverread) {
+        break;
+      }
+      int zeros = 0;
+      // Marked, or true, false or null.
+      const bool verbatim = (value_at & mark) != 0 || (kind >= 'a' && kind <= 'z');
+      if (!verbatim && (kind == '"' || kind == '{' || kind == '[' ||
+                        (zeros = FixedFormPadding({value, value_size})) < 0)) {
+        break;
+      }
+      Room(c, kMemberRoom);
+      if constexpr (kColour) {
+        c.out = Put(c.out, before);
+        Open(c, kWhite);
+        Indent(c, level + 1);
+      } else {
+        c.out = PutPadded(c.out, std::string_view(kCommaBlanks.data() + 2 - before.size(),
+                                                  before.size() + indent));
+      }
+      c.out = PutPadded(c.out, {name, name_size});
+      c.out = Put(c.out, ": ");
+      Close(c);
+      OpenScalar(c, kind);
+      c.out = PutPadded(c.out, {value, value_size});
+      std::memcpy(c.out, "00000000", 8);  // at most six are kept
+      c.out += zeros;
+      Close(c);
+      wrote = true;
+      before = ",\n";
+      if (*after != ',') return {i + 3, false, true};
+    }
+    return {i, true, wrote};
+  }
 
   Cursor Load() const { return {sink_.cursor(), sink_.limit(), sink_.failed()}; }
 

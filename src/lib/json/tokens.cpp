@@ -25,21 +25,23 @@ using simdjson::error_code;
 
 namespace {
 
+// Eight bytes from p as a little-endian number.
+[[gnu::always_inline]] inline std::uint64_t LoadWord(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
 // Member names are told apart by a hash of their first and last eight bytes
 // (as a little-endian number, the bytes past a short name left out) and their
 // length; only names with equal hashes are compared in full. The name must be
 // followed by eight readable bytes.
 [[gnu::always_inline]] inline std::uint64_t NameHash(std::string_view name) {
   constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
-  const auto word = [](const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    return w;
-  };
-  std::uint64_t key = word(name.data());
+  std::uint64_t key = LoadWord(name.data());
   if (name.size() >= 8) {
-    key ^= std::rotl(word(name.data() + name.size() - 8), 29);
+    key ^= std::rotl(LoadWord(name.data() + name.size() - 8), 29);
   } else {
     // The bytes past the name shifted out of the top, in two steps so that
     // an empty name shifts by no more than 63.
@@ -49,6 +51,22 @@ namespace {
   // every bit of the hash.
   const unsigned __int128 product = static_cast<unsigned __int128>(key ^ name.size()) * kMix;
   return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+// Whether the size bytes at a and at b are alike; both must be followed by
+// eight readable bytes.
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t size) {
+  // The low bytes of a word, by how many.
+  static constexpr std::array<std::uint64_t, 8> kLow = [] {
+    std::array<std::uint64_t, 8> low{};
+    for (std::size_t k = 1; k < low.size(); ++k) low[k] = (low[k - 1] << 8) | 0xFF;
+    return low;
+  }();
+  if (size < 8) return ((LoadWord(a) ^ LoadWord(b)) & kLow[size]) == 0;
+  if (size <= 16) {
+    return LoadWord(a) == LoadWord(b) && LoadWord(a + size - 8) == LoadWord(b + size - 8);
+  }
+  return std::memcmp(a, b, size) == 0;
 }
 
 }  // namespace
@@ -74,7 +92,7 @@ class NameFilter {
   }
 
  private:
-  std::array<std::uint64_t, 4> words_{};
+  std::array<std::uint64_t, 4> words_;  // zeros in NameFilter{}
 };
 
 // Finds, in document order, the bytes that keep a string from being written
@@ -190,40 +208,44 @@ class JsonTokens::Checker {
   // few, whose ends and followers are not indexed yet. An error, or SUCCESS:
   // when whole, the document is one sound value.
   error_code Walk(bool whole) {
+    const std::size_t n = tokens_.count_;
+    // A step reads at most two tokens past its first and where the next one
+    // starts; the whole index ends in a sentinel. Steps that start before
+    // the last three tokens need not look for the end.
+    const std::size_t inside = n > 3 ? n - 3 : 0;
+    const std::size_t stop = whole ? n + 1 : inside;
+    specials_.Grow(tokens_.text_.data(), tokens_.indexed_);
+    if (i_ == 0 && i_ < stop && accept_ == JsonTopLevel::kObjectOrNull) {
+      const char top = tokens_.Kind(0);
+      if (top != '{' && top != 'n') return simdjson::INCORRECT_TYPE;
+    }
+    if (const error_code error = Steps<false>(inside); error || !whole) return error;
+    return Steps<true>(stop);
+  }
+
+ private:
+  // Walks from token i_ while it is below stop; kNearEnd when a step may
+  // reach the end of the tokens.
+  template <bool kNearEnd>
+  error_code Steps(std::size_t stop) {
     const char* const text = tokens_.text_.data();
     std::uint32_t* const at = tokens_.at_;
     const std::uint32_t mark = tokens_.mark_;
     const std::size_t n = tokens_.count_;
-    // A step reads at most two tokens past its first and where the next one
-    // starts; the whole index ends in a sentinel.
-    const std::size_t stop = whole ? n + 1 : n > 3 ? n - 3 : 0;
-    specials_.Grow(text, tokens_.indexed_);
     std::size_t i = i_;
-    if (i == 0 && i < stop && accept_ == JsonTopLevel::kObjectOrNull) {
-      const char top = text[at[0]];
-      if (top != '{' && top != 'n') return simdjson::INCORRECT_TYPE;
-    }
     bool want_value = want_value_;
     bool in_object = !open_.empty() && open_.back().object;
     error_code error = simdjson::SUCCESS;
     while (i < stop) {
       if (want_value) {
-        if (i == n) {
+        if (kNearEnd && i == n) {
           error = simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
           break;
         }
         const std::uint32_t p = at[i];
         const char c = text[p];
         if (c == '"') {
-          // Control characters in strings are refused by the first stage
-          // already, so only a string that holds a special byte needs a
-          // closer look.
-          if (specials_.NoneIn(p + 1, at[i + 1])) {
-            at[i] = p | mark;
-          } else if (!IsValidJsonString(text + p + 1)) {
-            error = simdjson::STRING_ERROR;
-            break;
-          }
+          if ((error = String(text, at, mark, i))) break;
           ++i;
           want_value = false;
         } else if (c == '{' || c == '[') {
@@ -232,15 +254,14 @@ class JsonTokens::Checker {
             break;
           }
           in_object = c == '{';
-          open_.push_back({.object = in_object,
-                           .token = static_cast<std::uint32_t>(i),
-                           .first_name = names_.size()});
+          open_.emplace_back(in_object, i, shapes_[open_.size()]);
           ++i;
-          if (i < n && text[at[i]] == c + 2) {  // '}' and ']' follow '{' and '[' by two
+          // '}' and ']' follow '{' and '[' by two.
+          if ((!kNearEnd || i < n) && text[at[i]] == c + 2) {
             in_object = Close(++i);
             want_value = false;
           } else if (in_object) {
-            if ((error = Member(text, at, mark, n, i))) break;
+            if ((error = Names<kNearEnd>(text, at, mark, n, stop, i, want_value))) break;
           }
         } else {
           if ((error = Atom(text, at, mark, i))) break;
@@ -253,7 +274,7 @@ class JsonTokens::Checker {
         if (i != n) error = simdjson::TRAILING_CONTENT;
         break;
       }
-      if (i == n) {
+      if (kNearEnd && i == n) {
         error = simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
         break;
       }
@@ -261,7 +282,7 @@ class JsonTokens::Checker {
       const char c = text[p];
       if (c == ',') {
         want_value = true;
-        if (in_object && (error = Member(text, at, mark, n, i))) break;
+        if (in_object && (error = Names<kNearEnd>(text, at, mark, n, stop, i, want_value))) break;
       } else if (c == (in_object ? '}' : ']')) {
         in_object = Close(i);
       } else {
@@ -274,13 +295,38 @@ class JsonTokens::Checker {
     return error;
   }
 
- private:
+  // A name of the last object closed at a depth whose names were all
+  // verbatim and whose filter found none repeated: an object there that
+  // starts with the same names is known to hold no repeat among them without
+  // hashing them, as API answers hold lists of objects alike.
+  struct ShapeName {
+    std::uint32_t begin;  // of its text, in the document
+    std::uint32_t size;
+  };
+
   struct Open {
+    // An object's names start on the shape at its depth; first_name and
+    // the filter are made ready only once they are needed, when the names
+    // leave the shape.
+    Open(bool is_object, std::size_t at, const std::vector<ShapeName>& shape)
+        : object(is_object),
+          following(is_object),
+          token(static_cast<std::uint32_t>(at)),
+          shape_next(shape.data()),
+          shape_end(shape.data() + (is_object ? shape.size() : 0)) {}
+
     bool object;
-    std::uint32_t token;
-    std::size_t first_name;   // in names_
     bool may_repeat = false;  // a name's filter bits were all set before it
-    NameFilter names = {};
+    // An object's names, as long as they are those of the shape at its
+    // depth, only move shape_next on; then they are hashed, and recorded as
+    // the new shape there while they are all verbatim.
+    bool following;
+    bool recording = false;
+    std::uint32_t token;
+    std::size_t first_name;  // in names_, once may_repeat
+    const ShapeName* shape_next;
+    const ShapeName* shape_end;
+    NameFilter names;
   };
   // A name of an object that may repeat one; its text is read again from
   // the document only to tell apart names whose hashes agree.
@@ -289,28 +335,131 @@ class JsonTokens::Checker {
     std::uint32_t token;
   };
 
-  // A member's name and colon, from token i on. Inlined into the walk, whose
-  // every step may call it.
+  // The members of the innermost object from the name at token i on, which
+  // starts before stop: near the end of the tokens its name and colon alone,
+  // a step of the walk. Elsewhere, as long as each value is a scalar and the
+  // next name starts before stop, whole members, read in one go rather than
+  // in steps of the walk (a member reads no further than the token after
+  // its value, three past its name): it stops at a value that is an object
+  // or a list (want_value), or at the comma or "}" after a value.
+  template <bool kNearEnd>
+  [[gnu::always_inline]] error_code Names(const char* text, std::uint32_t* at, std::uint32_t mark,
+                                          std::size_t n, std::size_t stop, std::size_t& i,
+                                          bool& want_value) {
+    if constexpr (kNearEnd) {
+      return Member<true>(text, at, mark, n, i);
+    } else {
+      for (;;) {
+        if (const error_code error = Member<false>(text, at, mark, n, i)) return error;
+        const char c = text[at[i]];
+        if (c == '{' || c == '[') return simdjson::SUCCESS;
+        if (const error_code error =
+                c == '"' ? String(text, at, mark, i) : Atom(text, at, mark, i)) {
+          return error;
+        }
+        ++i;
+        if (i + 1 >= stop || text[at[i]] != ',') {
+          want_value = false;
+          return simdjson::SUCCESS;
+        }
+        ++i;
+      }
+    }
+  }
+
+  // The string at token i. Control characters in strings are refused by the
+  // first stage already, so only a string that holds a special byte needs a
+  // closer look.
+  [[gnu::always_inline]] error_code String(const char* text, std::uint32_t* at, std::uint32_t mark,
+                                           std::size_t i) {
+    const std::uint32_t p = at[i];
+    if (specials_.NoneIn(p + 1, at[i + 1])) {
+      at[i] = p | mark;
+    } else if (!IsValidJsonString(text + p + 1)) {
+      return simdjson::STRING_ERROR;
+    }
+    return simdjson::SUCCESS;
+  }
+
+  // A member's name and colon, from token i on.
+  template <bool kNearEnd>
   [[gnu::always_inline]] error_code Member(const char* text, std::uint32_t* at, std::uint32_t mark,
                                            std::size_t n, std::size_t& i) {
-    if (i == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+    if (kNearEnd && i == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
     const std::uint32_t p = at[i];
     if (text[p] != '"') return simdjson::TAPE_ERROR;
-    if (i + 1 == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+    if (kNearEnd && i + 1 == n) return simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
     const std::uint32_t colon = at[i + 1];
     if (text[colon] != ':') return simdjson::TAPE_ERROR;
+    // The size of the name when no blanks stand before the colon, as in
+    // nearly every answer, and else when that size differs from the shape's.
+    // With blanks, the bytes compared take in the closing quote, which no
+    // verbatim name holds.
+    std::size_t size = colon - p - 2;
+    Open& object = open_.back();
+    if (object.shape_next != object.shape_end &&
+        (object.shape_next->size == size ||
+         (size = TokenEnd(text, colon) - p - 2) == object.shape_next->size) &&
+        SameBytes(text + object.shape_next->begin, text + p + 1, size)) {
+      // The same bytes as a verbatim name distinct from those before it.
+      ++object.shape_next;
+      at[i] = p | mark;
+    } else if (const error_code error = NewName(object, text, at, mark, i)) {
+      return error;
+    }
+    i += 2;
+    return simdjson::SUCCESS;
+  }
+
+  // The name at token i, off the shape: hashed, filtered, and recorded in
+  // the shape while the object's names make one.
+  [[gnu::noinline]] error_code NewName(Open& object, const char* text, std::uint32_t* at,
+                                       std::uint32_t mark, std::size_t i) {
+    const std::uint32_t p = at[i];
+    const std::uint32_t colon = at[i + 1];
     const std::string_view name(text + p + 1, TokenEnd(text, colon) - p - 2);
+    if (object.following) LeaveShape(object, text, i);
     std::uint64_t hash;
     if (specials_.NoneIn(p + 1, colon)) {
       at[i] = p | mark;
       hash = NameHash(name);
-    } else if (!SpecialNameHash(name, hash)) {
-      return simdjson::STRING_ERROR;
+      if (object.recording) {
+        shapes_[Depth(object)].push_back({p + 1, static_cast<std::uint32_t>(name.size())});
+      }
+    } else {
+      if (object.recording) StopRecording(object);
+      if (!SpecialNameHash(name, hash)) return simdjson::STRING_ERROR;
     }
-    Open& object = open_.back();
     if (object.names.Add(hash) || object.may_repeat) MayRepeat(object, hash, i);
-    i += 2;
     return simdjson::SUCCESS;
+  }
+
+  // How many containers hold object, one of those open.
+  std::size_t Depth(const Open& object) const {
+    return static_cast<std::size_t>(&object - open_.data());
+  }
+
+  // At the name at token i, the first that is not the shape's: the names
+  // before it, those of the shape, go into the filter, and the object's
+  // names become the shape from there.
+  [[gnu::noinline]] void LeaveShape(Open& object, const char* text, std::size_t i) {
+    std::vector<ShapeName>& shape = shapes_[Depth(object)];
+    const auto matched = static_cast<std::size_t>(object.shape_next - shape.data());
+    object.names = {};
+    for (std::size_t k = 0; k < matched && !object.may_repeat; ++k) {
+      if (object.names.Add(NameHash(std::string_view(text + shape[k].begin, shape[k].size)))) {
+        StartRepeats(object, i);
+      }
+    }
+    shape.resize(matched);
+    object.following = false;
+    object.recording = true;
+    object.shape_next = object.shape_end = nullptr;
+  }
+
+  [[gnu::noinline]] void StopRecording(Open& object) {
+    object.recording = false;
+    shapes_[Depth(object)].clear();
   }
 
   // The hash of a name that holds an escape or a byte written escaped;
@@ -326,11 +475,16 @@ class JsonTokens::Checker {
   // Keeps the name at token i of object, once its names may repeat (the
   // names before it with it, when that is found at this name).
   [[gnu::noinline]] void MayRepeat(Open& object, std::uint64_t hash, std::size_t i) {
-    if (!object.may_repeat) {
-      object.may_repeat = true;
-      KeepNamesBefore(object, i);
-    }
+    if (!object.may_repeat) StartRepeats(object, i);
     names_.push_back({hash, static_cast<std::uint32_t>(i)});
+  }
+
+  // Keeps the names of object before token i, from where its names may
+  // repeat on.
+  void StartRepeats(Open& object, std::size_t i) {
+    object.may_repeat = true;
+    object.first_name = names_.size();
+    KeepNamesBefore(object, i);
   }
 
   // A scalar other than a string, at token i.
@@ -421,7 +575,9 @@ class JsonTokens::Checker {
   // For the innermost object, closing before token end, whose names may
   // repeat: the plan of its names if they do.
   [[gnu::noinline]] void PlanRepeats(std::size_t end) {
-    const Open& open = open_.back();
+    Open& open = open_.back();
+    // A shape holds names known distinct.
+    if (open.recording) StopRecording(open);
     const std::span<const Name> names = std::span(names_).subspan(open.first_name);
     if (RepeatsName(names)) Plan(open.token, end, names);
     names_.resize(open.first_name);
@@ -486,6 +642,9 @@ class JsonTokens::Checker {
   SpecialBytes specials_;
   std::vector<Open> open_;
   std::vector<Name> names_;  // of the open objects that may repeat one, innermost last
+  // By depth, for every depth allowed.
+  std::unique_ptr<std::vector<ShapeName>[]> shapes_ =
+      std::make_unique<std::vector<ShapeName>[]>(kMaxJsonDepth);
   std::string scratch_, other_scratch_;
   std::vector<std::uint32_t> order_;
   std::vector<std::uint32_t> winner_;

@@ -133,7 +133,6 @@ class JsonTokens {
 
   const std::size_t piece_;
   std::unique_ptr<simdjson::internal::dom_parser_implementation> indexer_;
-  std::size_t indexer_capacity_ = 0;
   std::unique_ptr<std::uint32_t[]> index_;  // at_ points into it
   std::size_t index_capacity_ = 0;
   std::size_t expected_size_ = 0;

@@ -195,6 +195,76 @@ TEST(JsonPrinter, RepeatedNamePrintsOnceWhereFirstSeenWithItsLastValue) {
   EXPECT_EQ(Plain(R"({"k570":1,"k1155":2})"), "{\n  \"k570\": 1,\n  \"k1155\": 2\n}\n");
 }
 
+// Objects alike in a list are checked for repeated names by their likeness
+// to the one before: a repeat where one stops being alike, or in one that
+// starts alike, is still found.
+TEST(JsonPrinter, RepeatedNameInObjectsAlikeIsFound) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"([{"a":1,"b":2},{"a":3,"b":4,"a":5}])",
+       "[\n  {\n    \"a\": 1,\n    \"b\": 2\n  },\n  {\n    \"a\": 5,\n    \"b\": 4\n  }\n]\n"},
+      {R"([{"a":1,"b":2,"c":3},{"a":4,"a":5}])",
+       "[\n  {\n    \"a\": 1,\n    \"b\": 2,\n    \"c\": 3\n  },\n  {\n    \"a\": 5\n  }\n]\n"},
+      // After an object with a repeat, and after one that differs.
+      {R"([{"a":1,"a":2},{"a":3,"b":4,"b":5}])",
+       "[\n  {\n    \"a\": 2\n  },\n  {\n    \"a\": 3,\n    \"b\": 5\n  }\n]\n"},
+      {R"([{"a":1,"b":2},{"a":3,"c":4},{"a":5,"c":6,"a":7}])",
+       "[\n  {\n    \"a\": 1,\n    \"b\": 2\n  },\n  {\n    \"a\": 3,\n    \"c\": 4\n  },\n"
+       "  {\n    \"a\": 7,\n    \"c\": 6\n  }\n]\n"},
+      // A name alike in its bytes only: an escape decodes to a name before it.
+      {R"([{"a":1,"b":2},{"a":3,"\u0062":4,"b":5}])",
+       "[\n  {\n    \"a\": 1,\n    \"b\": 2\n  },\n  {\n    \"a\": 3,\n    \"b\": 5\n  }\n]\n"},
+      // Blanks before a colon, in a name alike and in one that is not.
+      {"[{\"a\":1,\"b\":2},{\"a\" :3,\"b\"\t:4,\"a\":5}]",
+       "[\n  {\n    \"a\": 1,\n    \"b\": 2\n  },\n  {\n    \"a\": 5,\n    \"b\": 4\n  }\n]\n"},
+      {R"([{"ab":1,"a":2},{"a" :3,"a":4}])",
+       "[\n  {\n    \"ab\": 1,\n    \"a\": 2\n  },\n  {\n    \"a\": 4\n  }\n]\n"},
+      // Alike at one depth, nested at another.
+      {R"([{"k":{"x":1,"y":2}},{"k":{"x":3,"y":4,"x":5}}])",
+       "[\n  {\n    \"k\": {\n      \"x\": 1,\n      \"y\": 2\n    }\n  },\n  {\n    \"k\": {\n"
+       "      \"x\": 5,\n      \"y\": 4\n    }\n  }\n]\n"},
+  };
+  for (const auto& [json, text] : cases) EXPECT_EQ(Plain(json), text) << json;
+}
+
+// Short members that print as they stand are written by a loop of their own,
+// the others one at a time: any member prints as it does alone, wherever it
+// stands among the others, with colour or without.
+TEST(JsonPrinter, AMemberPrintsAsAloneWhereverItStands) {
+  const std::vector<std::string> members = {
+      R"("a":1)",
+      R"("a name longer than thirty-two bytes":2)",
+      R"("s":"a text longer than thirty-two bytes, surely")",
+      R"("\u00e9":"\u00e9")",
+      R"("d":2.5)",
+      R"("x":1e3)",
+      R"("n":null)",
+      R"("o":{"p":-0.25,"q":"r"})",
+      R"("l":[1])",
+      " \"b\" :\ttrue\n",
+  };
+  for (const bool color : {false, true}) {
+    const std::string open = color ? "\x1b[37m{\x1b[0m\n" : "{\n";
+    const std::string close = color ? "\x1b[37m\n}\x1b[0m\n" : "\n}\n";
+    std::vector<std::string> alone;
+    for (const std::string& member : members) {
+      const Printed printed = Print("{" + member + "}", color);
+      ASSERT_TRUE(printed.ok()) << printed.message;
+      alone.push_back(
+          printed.text.substr(open.size(), printed.text.size() - open.size() - close.size()));
+    }
+    for (std::size_t first = 0; first < members.size(); ++first) {
+      std::string json = "{", text = open;
+      for (std::size_t k = 0; k < members.size(); ++k) {
+        const std::size_t m = (first + k) % members.size();
+        json += (k > 0 ? "," : "") + members[m];
+        text += (k > 0 ? ",\n" : "") + alone[m];
+      }
+      const Printed printed = Print(json + "}", color);
+      EXPECT_EQ(printed.text, text + close) << json;
+    }
+  }
+}
+
 TEST(JsonPrinter, ColourWrapsEachPieceInItsCode) {
   const Printed printed = Print(R"({"a":[null,true,false,-1.5,"s",{}],"b":[]})", true);
   ASSERT_TRUE(printed.ok()) << printed.message;

@@ -109,6 +109,25 @@ TEST(JsonBrokenInPieces, FailsAsAWholeReadingFails) {
     EXPECT_EQ(Shown(json), message);
     EXPECT_EQ(Shown(json, 64 * 1024), message);
   }
+  // A member checked with the members around it, as most are, fails as one
+  // checked alone: at the start of an object, after others, and in the last
+  // tokens of the document.
+  const std::vector<std::pair<std::string, int>> members = {
+      {R"("b":tru)", simdjson::T_ATOM_ERROR},     {R"("b":01)", simdjson::NUMBER_ERROR},
+      {R"("b":-)", simdjson::NUMBER_ERROR},       {R"("b":"\x")", simdjson::STRING_ERROR},
+      {R"("b":"x" "c":2)", simdjson::TAPE_ERROR}, {R"("b" 2)", simdjson::TAPE_ERROR},
+      {R"("b":,"c":1)", simdjson::TAPE_ERROR},    {R"(2:3)", simdjson::TAPE_ERROR},
+      {R"("b":1,})", simdjson::TAPE_ERROR},       {R"("b":[1})", simdjson::TAPE_ERROR},
+  };
+  const std::string list = body.substr(0, body.size() - 1);
+  for (const auto& [member, code] : members) {
+    const std::string message = "error: " + std::string(JsonFaultMessage(code));
+    for (const std::string& object : {"{" + member + "}", R"({"a":1,"id":2,)" + member + "}"}) {
+      EXPECT_EQ(Shown(list + "," + object + "]"), message) << object;
+      EXPECT_EQ(Shown(list + "," + object + R"(,{"id":3}])", 64 * 1024), message) << object;
+      EXPECT_EQ(Shown("[" + object + "]"), message) << object;
+    }
+  }
   // Invalid UTF-8 late in the document is replaced, then the early fault is
   // the one found.
   EXPECT_EQ(Shown(early_fault.substr(0, early_fault.size() - 1) + ",\"\xff\"]", 64 * 1024),
