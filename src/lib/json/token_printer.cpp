@@ -247,8 +247,11 @@ class Printer {
   // as long as each is a short verbatim name and a short scalar that prints
   // as it stands or with zeros, as nearly every member of an answer is: a
   // loop of its own, which keeps little more than the positions of the
-  // tokens and of the output in registers. after_comma: whether a comma
-  // comes before the first.
+  // tokens and of the output in registers. It reads the tokens itself rather
+  // than through Scalar, as it knows more of them: a colon is never marked,
+  // and the start of the token after a value is its end (4 M instructions of
+  // the 13 MB answer's 247 M). after_comma: whether a comma comes before the
+  // first.
   SN_INLINE Run Members(Cursor& c, const TokenIndex& tokens, std::size_t i, int level,
                         bool after_comma) {
     const char* const text = tokens.text;
