@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "cmd/root/config.h"
+#include "cmd/app/load_config.h"
 #include "lib/config/file_settings.h"
 #include "lib/config/in_place_edit.h"
 #include "lib/config/text_check.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "cmd/root/root.h"
+#include "cmd/root_command.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "calendar.h"
-#include "cmd/root/groups.h"
+#include "cmd/command_groups.h"
 #include "cmd/search/search.h"
 
 namespace sandbox {

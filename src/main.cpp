@@ -1,7 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "cmd/root/execute.h"
+#include "cmd/app/app.h"
 
 int main(int argc, char** argv) {
   // A closed standard descriptor would be reused by the next file opened (the
@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (::fcntl(fd, F_GETFD) == -1) ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   }
-  return sn::Execute(argc, argv);
+  return sn::RunApp(argc, argv);
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "cli/complete.h"
-#include "cmd/root/root.h"
+#include "cmd/root_command.h"
 #include "cmd/search/search.h"
 #include "lib/sonaris/endpoints.h"
 

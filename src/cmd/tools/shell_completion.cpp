@@ -1,4 +1,4 @@
-#include "cmd/root/shell_completion.h"
+#include "cmd/tools/shell_completion.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "cmd/root/environment.h"
+#include "cmd/app/environment.h"
 
 #include <cstdlib>
 

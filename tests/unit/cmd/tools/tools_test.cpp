@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cmd/root/tools.h"
+#include "cmd/tools/tools.h"
 
 namespace sn {
 namespace {

@@ -1,4 +1,4 @@
-#include "cmd/root/descriptor_input.h"
+#include "cmd/app/descriptor_input.h"
 
 #include <unistd.h>
 

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "cmd/root/config.h"
-#include "cmd/root/descriptor_input.h"
-#include "cmd/root/prompt.h"
+#include "cmd/app/load_config.h"
+#include "cmd/app/descriptor_input.h"
+#include "cmd/app/prompt.h"
 #include "lib/sonaris/settings.h"
 
 namespace sn {

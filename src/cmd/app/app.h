@@ -5,6 +5,6 @@ namespace sn {
 
 // Returns the exit status. The only place where a failure becomes a message
 // on standard error and an exit status.
-int Execute(int argc, char** argv);
+int RunApp(int argc, char** argv);
 
 }  // namespace sn

@@ -1,4 +1,4 @@
-#include "cmd/root/version.h"
+#include "cmd/tools/version.h"
 
 #include <simdjson.h>
 

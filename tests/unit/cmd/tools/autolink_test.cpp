@@ -1,4 +1,4 @@
-#include "cmd/root/autolink.h"
+#include "cmd/tools/autolink.h"
 
 #include <gtest/gtest.h>
 

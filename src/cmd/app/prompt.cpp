@@ -1,4 +1,4 @@
-#include "cmd/root/prompt.h"
+#include "cmd/app/prompt.h"
 
 #include <signal.h>
 #include <termios.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "cmd/root/descriptor_input.h"
+#include "cmd/app/descriptor_input.h"
 
 namespace sn {
 namespace {

@@ -9,8 +9,8 @@
 #include "base/result.h"
 #include "cli/command.h"
 #include "cmd/leaf.h"
-#include "cmd/root/environment.h"
-#include "cmd/root/terminal.h"
+#include "cmd/app/environment.h"
+#include "cmd/app/process_streams.h"
 #include "lib/config/store.h"
 #include "lib/sonaris/context.h"
 #include "lib/sonaris/settings.h"
@@ -19,8 +19,8 @@ namespace sn {
 
 class RunState {
  public:
-  RunState(const Terminal& terminal, EnvironmentSettings env)
-      : terminal_(terminal), env_(std::move(env)) {}
+  RunState(const ProcessStreams& process, EnvironmentSettings env)
+      : process_(process), env_(std::move(env)) {}
 
   // The start-up hook: reads the global flags and loads or creates the
   // configuration file, under the environment's settings.
@@ -35,7 +35,7 @@ class RunState {
   [[nodiscard]] Result<bool> SaveAccessToken(const std::string& token);
   [[nodiscard]] Status ShareExchange(const ExchangeStep& step);
 
-  const Terminal& terminal_;
+  const ProcessStreams& process_;
   const EnvironmentSettings env_;
   Settings settings_;
   std::optional<ConfigStore> store_;

@@ -1,4 +1,4 @@
-#include "cmd/root/groups.h"
+#include "cmd/command_groups.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "cmd/genres/genres.h"
 #include "cmd/playlists/playlists.h"
 #include "cmd/radio/radio.h"
-#include "cmd/root/tools.h"
+#include "cmd/tools/tools.h"
 #include "cmd/tracks/tracks.h"
 
 namespace sn {

@@ -1,11 +1,11 @@
-#include "cmd/root/generate_docs.h"
+#include "cmd/tools/generate_docs.h"
 
 #include <cctype>
 #include <ctime>
 #include <filesystem>
 
 #include "cli/markdown.h"
-#include "cmd/root/autolink.h"
+#include "cmd/tools/autolink.h"
 
 namespace sn {
 namespace {

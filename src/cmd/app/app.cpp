@@ -1,31 +1,31 @@
-#include "cmd/root/execute.h"
+#include "cmd/app/app.h"
 
 #include <unistd.h>
 
 #include <iostream>
 
 #include "cli/command.h"
-#include "cmd/root/descriptor_input.h"
-#include "cmd/root/environment.h"
-#include "cmd/root/log.h"
-#include "cmd/root/output_check.h"
-#include "cmd/root/root.h"
-#include "cmd/root/run.h"
-#include "cmd/root/terminal.h"
-#include "cmd/root/tools.h"
+#include "cmd/app/descriptor_input.h"
+#include "cmd/app/environment.h"
+#include "cmd/app/log.h"
+#include "cmd/app/output_check.h"
+#include "cmd/root_command.h"
+#include "cmd/app/run_state.h"
+#include "cmd/app/process_streams.h"
+#include "cmd/tools/tools.h"
 #include "lib/io/output_buffer.h"
 #include "lib/text/terminal.h"
 
 namespace sn {
 
-int Execute(int argc, char** argv) {
+int RunApp(int argc, char** argv) {
   // Read a byte at a time: what follows the prompt's answer stays for the shell.
   DescriptorInput input_buffer(STDIN_FILENO);
   std::istream input(&input_buffer);
   OutputBuffer output_buffer(STDOUT_FILENO);
   std::ostream output(&output_buffer);
-  const Terminal terminal{input, output, std::cerr};
-  RunState state(terminal, ReadEnvironmentSettings());
+  const ProcessStreams process{input, output, std::cerr};
+  RunState state(process, ReadEnvironmentSettings());
   const cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
   cli::Command root = NewRootCommand(
       [&state](const ApiCall& call, const cli::Invocation& inv) { return state.Send(call, inv); },
@@ -35,14 +35,14 @@ int Execute(int argc, char** argv) {
     return state.ApplyRefreshTokenOverride(inv);
   };
 
-  const cli::Streams streams{terminal.out, terminal.err, TerminalSafe};
+  const cli::Streams streams{process.out, process.err, TerminalSafe};
   const ToolRecord* tool = FindTool(args);
   const cli::Outcome outcome = tool ? RunTool(*tool, root, args, streams, root.on_initialize)
                                     : cli::Execute(root, args, streams);
   if (outcome.kind() == cli::Outcome::Kind::kFailed && !outcome.message().empty()) {
-    LogLines(terminal.out, terminal.err, outcome.message());
+    LogLines(process.out, process.err, outcome.message());
   }
-  return CheckOutput(terminal.out, output_buffer, terminal.err, outcome.status());
+  return CheckOutput(process.out, output_buffer, process.err, outcome.status());
 }
 
 }  // namespace sn

@@ -1,4 +1,4 @@
-#include "cmd/root/man_pages.h"
+#include "cmd/tools/man_pages.h"
 
 #include "cli/man.h"
 #include "sn/version.h"

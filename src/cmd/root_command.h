@@ -3,7 +3,7 @@
 
 #include "cli/command.h"
 #include "cmd/leaf.h"
-#include "cmd/root/groups.h"
+#include "cmd/command_groups.h"
 
 namespace sn {
 

@@ -1,10 +1,10 @@
-#include "cmd/root/config.h"
+#include "cmd/app/load_config.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "cmd/root/prompt.h"
+#include "cmd/app/prompt.h"
 #include "lib/text/terminal.h"
 #include "lib/text/truncate.h"
 

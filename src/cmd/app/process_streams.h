@@ -6,7 +6,7 @@
 
 namespace sn {
 
-struct Terminal {
+struct ProcessStreams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;

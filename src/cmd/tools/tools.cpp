@@ -1,12 +1,12 @@
-#include "cmd/root/tools.h"
+#include "cmd/tools/tools.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "cmd/root/generate_docs.h"
-#include "cmd/root/man_pages.h"
-#include "cmd/root/shell_completion.h"
-#include "cmd/root/version.h"
+#include "cmd/tools/generate_docs.h"
+#include "cmd/tools/man_pages.h"
+#include "cmd/tools/shell_completion.h"
+#include "cmd/tools/version.h"
 
 namespace sn {
 namespace {

@@ -1,10 +1,10 @@
-#include "cmd/root/output_check.h"
+#include "cmd/app/output_check.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "cmd/root/log.h"
+#include "cmd/app/log.h"
 
 namespace sn {
 

@@ -1,11 +1,11 @@
-#include "cmd/root/run.h"
+#include "cmd/app/run_state.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
-#include "cmd/root/config.h"
-#include "cmd/root/log.h"
+#include "cmd/app/load_config.h"
+#include "cmd/app/log.h"
 #include "lib/json/printer.h"
 #include "lib/sonaris/api_host.h"
 #include "lib/sonaris/client.h"
@@ -20,10 +20,10 @@ cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
   flags.Debug = inv.flags.Bool("debug").value_or(false);
   flags.Verbose = inv.flags.Bool("verbose").value_or(false);
   const LogFunction log = [this](std::string_view line) {
-    LogMessage(terminal_.out, terminal_.err, line);
+    LogMessage(process_.out, process_.err, line);
   };
   Result<Settings> loaded =
-      initConfig(std::move(flags), env_, store_, terminal_.in, inv.streams.out, log);
+      initConfig(std::move(flags), env_, store_, process_.in, inv.streams.out, log);
   if (!loaded) return cli::OutcomeOf(loaded.error());
   settings_ = std::move(loaded).value();
   const std::string subject = env_.api_host ? std::string(kApiHostVariable)
@@ -83,7 +83,7 @@ cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
       .verbose = settings_.Verbose,
       .color = ColorEnabled(),
       .out = inv.streams.out,
-      .log = [this](std::string_view line) { LogMessage(terminal_.out, terminal_.err, line); },
+      .log = [this](std::string_view line) { LogMessage(process_.out, process_.err, line); },
       .save_access_token = [this](const std::string& token) { return SaveAccessToken(token); },
       .share_exchange = tokens_for_this_run_only_ || !store_
                             ? std::function<Status(const ExchangeStep&)>()

@@ -1,4 +1,4 @@
-#include "cmd/root/log.h"
+#include "cmd/app/log.h"
 
 #include <ctime>
 #include <string>

@@ -7,8 +7,8 @@
 #include <ostream>
 
 #include "base/result.h"
-#include "cmd/root/environment.h"
-#include "cmd/root/log.h"
+#include "cmd/app/environment.h"
+#include "cmd/app/log.h"
 #include "lib/config/store.h"
 #include "lib/sonaris/settings.h"
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "cmd/root/log.h"
+#include "cmd/app/log.h"
 
 namespace sn {
 

@@ -1,8 +1,8 @@
-#include "cmd/root/root.h"
+#include "cmd/root_command.h"
 
 #include <string>
 
-#include "cmd/root/tools.h"
+#include "cmd/tools/tools.h"
 #include "cmd/search/search.h"
 
 namespace sn {
