@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cmd/tools/tools.h"
 #include "cmd/search/search.h"
+#include "cmd/tools/tools.h"
 
 namespace sn {
 namespace {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "cli/command.h"
-#include "cmd/leaf.h"
 #include "cmd/command_groups.h"
+#include "cmd/leaf.h"
 
 namespace sn {
 

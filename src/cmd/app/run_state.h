@@ -8,9 +8,9 @@
 
 #include "base/result.h"
 #include "cli/command.h"
-#include "cmd/leaf.h"
 #include "cmd/app/environment.h"
 #include "cmd/app/process_streams.h"
+#include "cmd/leaf.h"
 #include "lib/config/store.h"
 #include "lib/sonaris/context.h"
 #include "lib/sonaris/settings.h"

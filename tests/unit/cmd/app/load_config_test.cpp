@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "cmd/app/load_config.h"
 #include "cmd/app/descriptor_input.h"
+#include "cmd/app/load_config.h"
 #include "cmd/app/prompt.h"
 #include "lib/sonaris/settings.h"
 
