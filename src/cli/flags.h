@@ -26,6 +26,11 @@ struct Flag {
   // Text flags: the values the flag accepts, which completion offers and man
   // pages list; empty when any value is accepted. Parsing does not check them.
   std::vector<std::string> allowed;
+  // Text flags that accept other values too: some that the usage names, which
+  // completion offers.
+  std::vector<std::string> examples;
+  // Text flags: the value is a comma-separated list, completed piece by piece.
+  bool list = false;
   // Left out of help and Markdown pages, whose texts are fixed; still parsed,
   // completed and listed in man pages.
   bool hidden = false;

@@ -713,7 +713,8 @@ Status JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
   expected_size_ = text.size();
   if (const int code = ReadRest()) {
     count_ = 0;
-    return Error{JsonFaultMessage(code)};
+    return Error{.message = JsonFaultMessage(code),
+                 .kind = code == simdjson::UTF8_ERROR ? ErrorKind::kInvalidUtf8 : ErrorKind::kRun};
   }
   checker_.reset();
   std::sort(repeating_.begin(), repeating_.end(),
