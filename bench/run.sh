@@ -388,4 +388,5 @@ goal 6 "repeats / no repeats, CPU" "$(div "$repeat_ms" "$distinct_ms")" "<=" 2 "
 
 printf 'one run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection)\n' \
   "$(jq .connections <<<"$stats")" "$(jq .requests <<<"$stats")"
+. bench/formats.sh
 echo "$((goals - missed)) of $goals goals met"

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "lib/json/token_walk.h"
 #include "lib/json/tokens.h"
 
 namespace sn {
@@ -18,5 +19,17 @@ struct AnswerList {
 // member that is an array; a document that is an array is a list itself.
 // None when the answer has no such member, or several and no "obj" array.
 std::optional<AnswerList> FindAnswerList(const JsonTokens& tokens);
+
+// Calls visit(first, end) for each item of the answer (its first token and the
+// token after it): the elements of its list, or the whole document when it has
+// none.
+template <typename Visit>
+void ForEachAnswerItem(const JsonTokens& tokens, Visit&& visit) {
+  if (const std::optional<AnswerList> list = FindAnswerList(tokens)) {
+    ForEachElement(tokens, list->open, visit);
+  } else {
+    visit(std::size_t{0}, SkipValue(tokens, 0));
+  }
+}
 
 }  // namespace sn
