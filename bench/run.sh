@@ -204,7 +204,8 @@ json_print="$work/json_print"
 g++ -std=c++20 -O2 -o "$work/library_parse" bench/library_parse.cpp -lsimdjson
 printer_cpu_ms() { "$json_print" "$@" --runs "$runs" 2>&1 >/dev/null | awk '/^cpu_ms/ { print $2 }'; }
 
-# The numbers (1) to (6) are those of the goals in the performance issue.
+# The numbers (1) to (6) are those of the goals in the performance issue; (7) repeats the
+# goals of (1) to (3) on each answer shape of the corpus (bench/shapes.py).
 
 # (1) The large answer, and the peers that are installed.
 start_sandbox --large-bytes "$large_bytes"
@@ -319,6 +320,40 @@ home_retry=$(make_home retry 3)
 HOME=$home_retry "$sn" genres list >/dev/null 2>&1 || true
 stats=$(curl -s "$origin/sandbox/stats")
 
+# (7) Every answer shape: the sandbox's tracks (the answer of goal 1, served from its file so
+# that all shapes go the same way) and the corpus that bench/shapes.py writes with its fixed
+# seed. Each shape is measured as goals 1 to 3 measure the tracks; the worst is the figure.
+mkdir -p "$work/shapes"
+python3 bench/shapes.py "$work/shapes" "$large_bytes"
+cp "$work/body.json" "$work/shapes/tracks.json"
+shape_names=(tracks metrics text irregular series)
+for shape in "${shape_names[@]}"; do
+  file="$work/shapes/$shape.json"
+  start_sandbox --large-file "$file"
+  shape_home=$(make_home "shape-$shape" 3)
+  shape_auth="Authorization: Bearer $(access_token)"
+  shape_url="$origin/api/track/list/filter"
+  HOME=$shape_home "$sn" tracks list >"$work/shape-sn.json"
+  shape_cmds=(
+    "sn > file" "HOME=$shape_home $sn tracks list > $work/shape-sn.json"
+    "curl -o file" "curl -s -H '$shape_auth' '$shape_url' -o $work/shape-curl.json"
+    "curl | jq . > file" "curl -s -H '$shape_auth' '$shape_url' | jq . > $work/shape-jq.json")
+  command -v gojq >/dev/null &&
+    shape_cmds+=("curl | gojq . > file" "curl -s -H '$shape_auth' '$shape_url' | gojq . > $work/shape-gojq.json")
+  measure "$work/shape-$shape.json" -- "${shape_cmds[@]}"
+  eval "shape_instructions_$shape=\$(HOME=\$shape_home instructions \"\$sn\" tracks list)"
+  eval "shape_peak_$shape=\$(median_peak \"HOME=\$shape_home \$timed \$sn tracks list > \$work/shape-sn.json\")"
+  eval "shape_peak_load_$shape='$(cut -d' ' -f1-3 /proc/loadavg)'"
+  start_sandbox --large-file "$file" --pace-bytes-per-second "$pace_bytes_per_second"
+  paced_home=$(make_home "shape-paced-$shape" 3)
+  paced_shape_auth="Authorization: Bearer $(access_token)"
+  HOME=$paced_home "$sn" tracks list >/dev/null
+  measure "$work/shape-paced-$shape.json" -- \
+    "sn > file" "HOME=$paced_home $sn tracks list > $work/shape-paced-sn.json" \
+    "curl -o file" "curl -s -H '$paced_shape_auth' '$origin/api/track/list/filter' -o $work/shape-paced-curl.json"
+  kill "${pids[-1]}" "${pids[-2]}" 2>/dev/null || true
+done
+
 echo
 echo "sn benchmarks, $(date -u +%Y-%m-%d), medians of $runs runs"
 echo "outputs on $(df --output=fstype "$work" | tail -n 1) ($work)"
@@ -391,4 +426,22 @@ goal 6 "repeats / no repeats, CPU" "$(div "$repeat_ms" "$distinct_ms")" "<=" 2 "
 
 printf 'one run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection)\n' \
   "$(jq .connections <<<"$stats")" "$(jq .requests <<<"$stats")"
+for shape in "${shape_names[@]}"; do
+  file="$work/shapes/$shape.json"
+  bytes=$(wc -c <"$file")
+  J="$work/shape-$shape.json"
+  printf '(7) shape %s: %s bytes\n' "$shape" "$bytes"
+  rows "$J" "sn > file" "curl -o file" "curl | jq . > file" "curl | gojq . > file"
+  goal 7 "$shape: sn / curl -o file, wall" "$(ratio "$J" "sn > file" "curl -o file")" "<=" 2.5 "$(load_of "$J")"
+  goal 7 "$shape: curl | jq . / sn, wall" "$(ratio "$J" "curl | jq . > file" "sn > file")" ">=" 12 "$(load_of "$J")"
+  measured "$J" "curl | gojq . > file" &&
+    goal 7 "$shape: curl | gojq . / sn, wall" "$(ratio "$J" "curl | gojq . > file" "sn > file")" ">=" 10 "$(load_of "$J")"
+  peak=$(eval echo "\$shape_peak_$shape")
+  goal 7 "$shape: peak memory / body ($(mb "$peak"))" "$(div "$((peak * 1024))" "$bytes")" "<=" 3 \
+    "$(eval echo "\$shape_peak_load_$shape")"
+  JP="$work/shape-paced-$shape.json"
+  goal 7 "$shape: at 100 MB/s, sn / curl -o file" "$(ratio "$JP" "sn > file" "curl -o file")" "<=" 1.2 "$(load_of "$JP")"
+  goal 7 "$shape: instructions per byte" "$(div "$(eval echo "\$shape_instructions_$shape")" "$bytes")" "<=" 20 "any" " "
+done
+
 echo "$((goals - missed)) of $goals goals met"
