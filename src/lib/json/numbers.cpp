@@ -72,8 +72,8 @@ bool WriteExactDecimal(TextSink& sink, std::string_view token) {
 
 // Writes the "%f" form of a finite value of magnitude 2^33 or more, as printf writes it, at
 // out; returns its end. printf reaches those digits through multi-precision division for
-// every value, some thousands of instructions a number; here a value below 2^53 is rounded
-// in one wide product, and a larger one, a whole number, is multiplied out in base 10^9.
+// every value, which costs far more than the number's own digits; here a value below 2^53 is
+// rounded in one wide product, and a larger one, a whole number, is multiplied out in base 10^9.
 char* WriteFixedFar(char* out, double value) {
   if (std::signbit(value)) *out++ = '-';
   int exponent = 0;

@@ -249,8 +249,8 @@ class Printer {
   // loop of its own, which keeps little more than the positions of the
   // tokens and of the output in registers. It reads the tokens itself rather
   // than through Scalar, as it knows more of them: a colon is never marked,
-  // and the start of the token after a value is its end (4 M instructions of
-  // the 13 MB answer's 247 M). after_comma: whether a comma comes before the
+  // and the start of the token after a value is its end (bench/README.md
+  // gives what that saves). after_comma: whether a comma comes before the
   // first.
   SN_INLINE Run Members(Cursor& c, const TokenIndex& tokens, std::size_t i, int level,
                         bool after_comma) {
