@@ -35,7 +35,8 @@ install_missing() {  # command package ...
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
-install_missing hyperfine hyperfine /usr/bin/time time curl curl jq jq valgrind valgrind g++ g++
+install_missing hyperfine hyperfine /usr/bin/time time curl curl jq jq valgrind valgrind g++ g++ \
+  nginx nginx-light openssl openssl python3 python3
 # The peers are optional: a machine whose archive lacks them is measured without them.
 install_missing gojq gojq http httpie 2>/dev/null || true
 
@@ -85,6 +86,56 @@ make_home() {  # name retries_max
     "$origin" "$2" >"$home/.sonaris"
   chmod 600 "$home/.sonaris"
   echo "$home"
+}
+
+# Starts nginx with TLS (a CA made for the run), HTTP/2 and gzip in front of $origin on a free
+# port of 127.0.0.1; sets $tls_origin and $tls_ca. Needs nginx and openssl; $work for files.
+start_tls_proxy() {
+  local dir="$work/tls"
+  mkdir -p "$dir/tmp"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=sn bench CA" \
+    -keyout "$dir/ca.key" -out "$dir/ca.pem" 2>/dev/null
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$dir/server.key" \
+    -out "$dir/server.csr" 2>/dev/null
+  printf 'subjectAltName=IP:127.0.0.1\n' >"$dir/san.ext"
+  openssl x509 -req -in "$dir/server.csr" -CA "$dir/ca.pem" -CAkey "$dir/ca.key" \
+    -CAcreateserial -days 1 -extfile "$dir/san.ext" -out "$dir/server.pem" 2>/dev/null
+  local port
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  cat >"$dir/nginx.conf" <<CONF
+worker_processes 1;
+pid $dir/nginx.pid;
+error_log $dir/error.log;
+events {}
+http {
+  access_log off;
+  client_body_temp_path $dir/tmp/body;
+  proxy_temp_path $dir/tmp/proxy;
+  fastcgi_temp_path $dir/tmp/fastcgi;
+  uwsgi_temp_path $dir/tmp/uwsgi;
+  scgi_temp_path $dir/tmp/scgi;
+  server {
+    listen 127.0.0.1:$port ssl http2;
+    ssl_certificate $dir/server.pem;
+    ssl_certificate_key $dir/server.key;
+    gzip on;
+    gzip_proxied any;
+    gzip_types application/json;
+    location / {
+      proxy_pass ${origin};
+      proxy_http_version 1.1;
+      # Passed on as it comes, so that no temporary file (which the workers, not root, would
+      # write in this run's private folder) stands between the sandbox and the client.
+      proxy_buffering off;
+    }
+  }
+}
+CONF
+  nginx -c "$dir/nginx.conf" -p "$dir" -e "$dir/error.log"
+  for _ in $(seq 100); do [ -s "$dir/nginx.pid" ] && break; sleep 0.1; done
+  pids+=("$(cat "$dir/nginx.pid")")
+  tls_origin="https://127.0.0.1:$port"
+  tls_ca="$dir/ca.pem"
 }
 
 access_token() { curl -s -X POST -d '{"refreshtoken":"sandbox-refresh-token"}' "$origin/api/token" | jq -r .token; }
@@ -354,6 +405,28 @@ for shape in "${shape_names[@]}"; do
   kill "${pids[-1]}" "${pids[-2]}" 2>/dev/null || true
 done
 
+# (8) The tracks over TLS, HTTP/2 and gzip: nginx in front of a sandbox, against curl asking
+# for the same compressed answer. sn asks for every coding its libcurl decodes, and trusts
+# the run's CA through CURL_CA_BUNDLE.
+start_sandbox --large-file "$work/shapes/tracks.json"
+start_tls_proxy
+tls_home="$work/home-tls"
+mkdir -p "$tls_home"
+printf 'access_token: ""\napi_host: %s\nrefresh_token: sandbox-refresh-token\nretries_delay_ms: 0\nretries_max: 3\n' \
+  "$tls_origin" >"$tls_home/.sonaris"
+chmod 600 "$tls_home/.sonaris"
+tls_sn="HOME=$tls_home CURL_CA_BUNDLE=$tls_ca $sn tracks list"
+eval "$tls_sn" >/dev/null
+tls_token=$(curl -s --cacert "$tls_ca" -X POST -d '{"refreshtoken":"sandbox-refresh-token"}' \
+  "$tls_origin/api/token" | jq -r .token)
+tls_url="$tls_origin/api/track/list/filter"
+measure "$work/tls.json" -- \
+  "sn > file" "$tls_sn > $work/tls-sn.json" \
+  "curl --compressed -o file" "curl -s --cacert '$tls_ca' --compressed -H 'Authorization: Bearer $tls_token' '$tls_url' -o $work/tls-curl.json"
+tls_wire=$(curl -s --cacert "$tls_ca" -H 'Accept-Encoding: gzip' -H "Authorization: Bearer $tls_token" "$tls_url" | wc -c)
+peak_tls=$(median_peak "HOME=$tls_home CURL_CA_BUNDLE=$tls_ca $timed $sn tracks list > $work/tls-sn.json")
+peak_tls_load=$(cut -d' ' -f1-3 /proc/loadavg)
+
 echo
 echo "sn benchmarks, $(date -u +%Y-%m-%d), medians of $runs runs"
 echo "outputs on $(df --output=fstype "$work" | tail -n 1) ($work)"
@@ -443,5 +516,13 @@ for shape in "${shape_names[@]}"; do
   goal 7 "$shape: at 100 MB/s, sn / curl -o file" "$(ratio "$JP" "sn > file" "curl -o file")" "<=" 1.2 "$(load_of "$JP")"
   goal 7 "$shape: instructions per byte" "$(div "$(eval echo "\$shape_instructions_$shape")" "$bytes")" "<=" 20 "any" " "
 done
+
+TL="$work/tls.json"
+printf '(8) the tracks over TLS, HTTP/2 and gzip (nginx): %s bytes decoded, %s on the wire\n' \
+  "$(wc -c <"$work/shapes/tracks.json")" "$tls_wire"
+rows "$TL" "sn > file" "curl --compressed -o file"
+goal 8 "sn / curl --compressed -o file, wall" "$(ratio "$TL" "sn > file" "curl --compressed -o file")" "<=" 1.3 "$(load_of "$TL")"
+goal 8 "peak memory / decoded body ($(mb "$peak_tls"))" \
+  "$(div "$((peak_tls * 1024))" "$(wc -c <"$work/shapes/tracks.json")")" "<=" 3 "$peak_tls_load"
 
 echo "$((goals - missed)) of $goals goals met"
