@@ -350,13 +350,10 @@ runs_before=$runs
 runs=$((runs * 10))
 measure "$work/startup.json" -N -i -- "hello (C++)" "$work/hello" "${startup[@]}" "jq --help" "jq --help"
 runs=$runs_before
-# Page faults, which the load does not move (the median of five starts), and how many of
-# the functions a start runs lie in the pages that the link places first.
+# Page faults, which the load does not move (the median of five starts).
 faults() { for _ in 1 2 3 4 5; do /usr/bin/time -f %R "$@" 2>&1 >/dev/null | tail -1; done | sort -n | sed -n 3p; }
 faults_sn=$(faults "$sn" --help)
 faults_jq=$(faults jq --help)
-order_note=$(./scripts/order-startup.sh --check "$(dirname "$sn")" 2>/dev/null ||
-  echo "the start-up order was not checked (it needs valgrind and binutils)")
 
 # (6) Repeated member names: nested objects that each repeat a name against the same without.
 "$json_print" --nested "$nested_levels" "$nested_bytes" --repeat >"$work/repeat.json"
@@ -486,7 +483,7 @@ for name in "sn --help" "sn frobnicate" "sn __complete tr"; do
 done
 echo
 [ -n "$complete_note" ] && echo "$complete_note"
-printf '    page faults: sn --help %s, jq --help %s; %s\n' "$faults_sn" "$faults_jq" "$order_note"
+printf '    page faults: sn --help %s, jq --help %s\n' "$faults_sn" "$faults_jq"
 
 T="$work/tty.json"
 printf '(6) terminal: %s bytes of coloured output (medians of %s runs)\n' "$tty_bytes" "$((runs * 3))"

@@ -108,6 +108,11 @@ const FlagValues::Entry* FlagValues::Find(std::string_view name) const {
   return it == entries_.end() ? nullptr : &*it;
 }
 
+std::vector<const Flag*> ShownFlags(std::vector<const Flag*> flags) {
+  std::erase_if(flags, [](const Flag* flag) { return flag->hidden; });
+  return flags;
+}
+
 std::string FormatFlagUsages(const std::vector<const Flag*>& flags) {
   std::vector<std::string> heads;
   std::size_t width = 0;

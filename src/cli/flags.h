@@ -26,6 +26,9 @@ struct Flag {
   // Text flags: the values the flag accepts, which completion offers and man
   // pages list; empty when any value is accepted. Parsing does not check them.
   std::vector<std::string> allowed;
+  // Left out of help and Markdown pages, whose texts are fixed; still parsed,
+  // completed and listed in man pages.
+  bool hidden = false;
 };
 
 // Parses a yes/no value the way GNU-style tools accept it (1, t, true, TRUE, ...).
@@ -80,6 +83,9 @@ class FlagValues {
   const Entry* Find(std::string_view name) const;
   std::vector<Entry> entries_;
 };
+
+// flags without the hidden ones, for help and Markdown pages.
+std::vector<const Flag*> ShownFlags(std::vector<const Flag*> flags);
 
 // The aligned listing that help and Markdown pages show, one line per flag.
 std::string FormatFlagUsages(const std::vector<const Flag*>& flags);
