@@ -87,7 +87,7 @@ TEST_F(AlbumsTest, HelpAndRefusals) {
   ExpectRequiredFlags({"albums", "stats"}, "\"id\"");
   ExpectRequiredFlags({"albums", "tracks"}, "\"id\"");
 
-  const RunResult nothing = Sn({"albums", "anything"});
+  const RunResult nothing = Sn({"albums", "--", "anything"});
   EXPECT_TRUE(ExitedWith(nothing, 0));
   EXPECT_EQ(nothing.out, "");
 }

@@ -189,7 +189,7 @@ TEST_F(ArtistsTest, HelpAndExit) {
     args.insert(args.begin(), "artists");
     ExpectHelp(args, {args[0], args[1]});
   }
-  const RunResult nothing = Sn({"artists", "anything"});
+  const RunResult nothing = Sn({"artists", "--", "anything"});
   EXPECT_TRUE(ExitedWith(nothing, 0));
   EXPECT_EQ(nothing.out, "");
 }

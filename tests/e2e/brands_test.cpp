@@ -25,7 +25,7 @@ TEST_F(BrandsTest, HelpAndRefusals) {
   ExpectHelp({"brands"}, {"brands"});
   ExpectHelp({"brands", "metadata", "--id="}, {"brands", "metadata"});
   ExpectRequiredFlags({"brands", "metadata"}, "\"id\"");
-  const RunResult nothing = Sn({"brands", "anything"});
+  const RunResult nothing = Sn({"brands", "--", "anything"});
   EXPECT_TRUE(ExitedWith(nothing, 0));
   EXPECT_EQ(nothing.out, "");
 }

@@ -169,7 +169,7 @@ TEST_F(ChartsTest, HelpAndRefusals) {
   ExpectRequiredFlags({"charts", "tiktok-top-tracks"}, "\"date\"");
   ExpectRequiredFlags({"charts", "twitch", "--since=2024-06-09"}, "\"duration\", \"type\"");
 
-  const RunResult nothing = Sn({"charts", "foo"});
+  const RunResult nothing = Sn({"charts", "--", "foo"});
   EXPECT_TRUE(ExitedWith(nothing, 0));
   EXPECT_EQ(nothing.out, "");
 }

@@ -30,7 +30,7 @@ TEST_F(CitiesTest, HelpAndRefusals) {
   ExpectRequiredFlags({"cities", "top-artists"}, "\"id\", \"platform\"");
   ExpectRequiredFlags({"cities", "top-tracks", "--id=7060"}, "\"platform\"");
 
-  const RunResult nothing = Sn({"cities", "anything"});
+  const RunResult nothing = Sn({"cities", "--", "anything"});
   EXPECT_TRUE(ExitedWith(nothing, 0));
   EXPECT_EQ(nothing.out, "");
 }

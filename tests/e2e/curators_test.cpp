@@ -61,7 +61,7 @@ TEST_F(CuratorsTest, HelpAndRefusals) {
   ExpectRequiredFlags({"curators", "metadata", "--platform=spotify"}, "\"id\"");
   ExpectRequiredFlags({"curators", "playlists"}, "\"id\", \"platform\"");
 
-  const RunResult nothing = Sn({"curators", "anything"});
+  const RunResult nothing = Sn({"curators", "--", "anything"});
   EXPECT_TRUE(ExitedWith(nothing, 0));
   EXPECT_EQ(nothing.out, "");
 }

@@ -325,9 +325,12 @@ TEST_F(PackageTest, HoldsTheProgramPagesCompletionsAndDocuments) {
 }
 
 // Debian's own checker, where it is installed (scripts/setup.sh installs it).
+// Its check of the man pages renders every one of them, minutes on a loaded
+// machine, and is left out: EveryPageRendersWithoutWarning... above renders them
+// (scripts/package.sh runs every check).
 TEST_F(PackageTest, LintianFindsNoError) {
   if (Run("command -v lintian").status != 0) GTEST_SKIP() << "lintian is not installed";
-  const Output checked = Run("lintian --fail-on error '" + file + "'");
+  const Output checked = Run("lintian --fail-on error -X documentation/manual '" + file + "'");
   EXPECT_EQ(checked.status, 0) << checked.text;
   EXPECT_THAT(Lines(checked.text), Each(Not(StartsWith("E: ")))) << checked.text;
 }

@@ -43,7 +43,7 @@ TEST_F(RadioTest, HelpAndRefusals) {
   ExpectRequiredFlags({"radio", "markets", "--id=1"}, "\"type\", \"since\"");
   ExpectRequiredFlags({"radio", "list"}, "\"code2\"");
 
-  const RunResult nothing = Sn({"radio", "anything"});
+  const RunResult nothing = Sn({"radio", "--", "anything"});
   EXPECT_TRUE(ExitedWith(nothing, 0));
   EXPECT_EQ(nothing.out, "");
 }
