@@ -101,7 +101,9 @@ void WriteString(TextSink& sink, const char* body) {
   const char* run = body;
   const char* p = body;
   for (;;) {
-    p = SkipPlainBytes<kReordering>(p);
+    // Escapes often follow one another (text that a writer sent as ASCII), and a scan of a
+    // word for each would cost more than the escape.
+    if (*p != '\\') p = SkipPlainBytes<kReordering>(p);
     const auto c = static_cast<unsigned char>(*p);
     if (c == 0xC2 && IsPlainC2(p)) {
       p += 2;
@@ -142,7 +144,7 @@ void WriteString(TextSink& sink, const char* body) {
 bool IsValidJsonString(const char* body) {
   const char* p = body;
   for (;;) {
-    p = SkipPlainBytes(p);
+    if (*p != '\\') p = SkipPlainBytes(p);
     const auto c = static_cast<unsigned char>(*p);
     if (c == '"') return true;
     if (c < 0x20) return false;
