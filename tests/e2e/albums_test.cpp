@@ -93,16 +93,16 @@ TEST_F(AlbumsTest, HelpAndRefusals) {
 }
 
 TEST_F(AlbumsTest, HelpTexts) {
-  const std::string group = Sn({"albums", "--help"}).out;
-  EXPECT_NE(group.find("Available Commands:\n"
-                       "  charts      Get the charts for this album.\n"
-                       "  metadata    Lookup a specific album\n"
-                       "  playlists   Get the playlists for a specific album.\n"
-                       "  stats       Get Spotify popularity statistics (aka follower counts) for "
-                       "a specific album.\n"
-                       "  tracks      Get the tracks for a specific album.\n\n"),
-            std::string::npos)
-      << group;
+  ExpectGroupListing(
+      "albums",
+      {
+          {"charts", "Get the charts for this album."},
+          {"metadata", "Lookup a specific album"},
+          {"playlists", "Get the playlists for a specific album."},
+          {"stats",
+           "Get Spotify popularity statistics (aka follower counts) for a specific album."},
+          {"tracks", "Get the tracks for a specific album."},
+      });
   // How the text before the usage ends: the Short text where there is no Long, else the link.
   const std::vector<std::pair<std::string, std::string>> openings = {
       {"charts", "/apidoc/#api-Album-getAlbumCharts"},

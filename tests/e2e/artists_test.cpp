@@ -225,47 +225,46 @@ TEST_F(ArtistsTest, RequiredFlags) {
 }
 
 TEST_F(ArtistsTest, HelpTexts) {
-  const std::string group = Sn({"artists", "--help"}).out;
-  EXPECT_NE(
-      group.find(
-          "Available Commands:\n"
-          "  albums                   Get the list of albums for a specific artist.\n"
-          "  career                   Get the Sonaris career stage history for a specific artist.\n"
-          "  fan-metrics              Lookup fan metrics for a specific artist from various "
-          "platforms.\n"
-          "  get-ids                  Get linked artist ids for the various music platforms (e.g. "
-          "Spotify, Apple Music, Amazon Music, ...) for this artist.\n"
-          "  get-urls                 Get social media and streaming urls that are linked to a "
-          "specific artist.\n"
-          "  instagram-audience       Get the Instagram Audience Analysis and Statistics for a "
-          "specific artist.\n"
-          "  instagram-audience-dates Get the dates where Instagram Audience Analysis and "
-          "Statistics data exists for a specific artist.\n"
-          "  list                     Lookup a list of artists based on various filter "
-          "parameters.\n"
-          "  metadata                 Get metadata for a specific artist.\n"
-          "  milestones               Get the milestones for this artist.\n"
-          "  monthly-listeners        Get Spotify's \"Where People Listen\" statistics for a "
-          "specific artist, showing cities on each day\n"
-          "  neighbors                Get the neighbors for this artist.\n"
-          "  playlists                Get current or past playlists for this artist.\n"
-          "  rank                     Get the Sonaris artist rank for a specific artist.\n"
-          "  related                  Get the related artists for a specific artist.\n"
-          "  riaa                     Get RIAA award winning albums for a specific artist.\n"
-          "  social-audience          Get the Social Audience Analysis and Statistics for a "
-          "specific artist.\n"
-          "  tiktok-audience          Get the TikTok Audience Analysis and Statistics for a "
-          "specific artist.\n"
-          "  top-tracks               Get top tracks by platform for a specific artist.\n"
-          "  tracks                   Get tracks by a specific artist. Includes tracks where this "
-          "artist is the primary artist and/or a featured artist.\n"
-          "  tv                       Get the tv sync placements for a specific artist.\n"
-          "  youtube-audience         Get the YouTube Audience Analysis and Statistics for a "
-          "specific artist.\n"
-          "  youtube-views            Get the YouTube monthly views along with market insights for "
-          "a specific artist.\n\n"),
-      std::string::npos)
-      << group;
+  ExpectGroupListing(
+      "artists",
+      {
+          {"albums", "Get the list of albums for a specific artist."},
+          {"career", "Get the Sonaris career stage history for a specific artist."},
+          {"fan-metrics", "Lookup fan metrics for a specific artist from various platforms."},
+          {"get-ids",
+           "Get linked artist ids for the various music platforms (e.g. Spotify, Apple Music, "
+           "Amazon Music, ...) for this artist."},
+          {"get-urls", "Get social media and streaming urls that are linked to a specific artist."},
+          {"instagram-audience",
+           "Get the Instagram Audience Analysis and Statistics for a specific artist."},
+          {"instagram-audience-dates",
+           "Get the dates where Instagram Audience Analysis and Statistics data exists for a "
+           "specific artist."},
+          {"list", "Lookup a list of artists based on various filter parameters."},
+          {"metadata", "Get metadata for a specific artist."},
+          {"milestones", "Get the milestones for this artist."},
+          {"monthly-listeners",
+           "Get Spotify's \"Where People Listen\" statistics for a specific artist, showing cities "
+           "on each day"},
+          {"neighbors", "Get the neighbors for this artist."},
+          {"playlists", "Get current or past playlists for this artist."},
+          {"rank", "Get the Sonaris artist rank for a specific artist."},
+          {"related", "Get the related artists for a specific artist."},
+          {"riaa", "Get RIAA award winning albums for a specific artist."},
+          {"social-audience",
+           "Get the Social Audience Analysis and Statistics for a specific artist."},
+          {"tiktok-audience",
+           "Get the TikTok Audience Analysis and Statistics for a specific artist."},
+          {"top-tracks", "Get top tracks by platform for a specific artist."},
+          {"tracks",
+           "Get tracks by a specific artist. Includes tracks where this artist is the primary "
+           "artist and/or a featured artist."},
+          {"tv", "Get the tv sync placements for a specific artist."},
+          {"youtube-audience",
+           "Get the YouTube Audience Analysis and Statistics for a specific artist."},
+          {"youtube-views",
+           "Get the YouTube monthly views along with market insights for a specific artist."},
+      });
 
   const std::vector<std::pair<std::string, std::string>> anchors = {
       {"albums", "#api-Artist-GetArtistAlbums"},

@@ -31,14 +31,12 @@ TEST_F(BrandsTest, HelpAndRefusals) {
 }
 
 TEST_F(BrandsTest, HelpTexts) {
-  const std::string group = Sn({"brands", "--help"}).out;
-  EXPECT_NE(
-      group.find("Available Commands:\n"
-                 "  list             Get a list of all brands.\n"
-                 "  list-by-interest Get a list of all brands by interest, sorted by a stat.\n"
-                 "  metadata         Get information for a specific brand.\n\n"),
-      std::string::npos)
-      << group;
+  ExpectGroupListing(
+      "brands", {
+                    {"list", "Get a list of all brands."},
+                    {"list-by-interest", "Get a list of all brands by interest, sorted by a stat."},
+                    {"metadata", "Get information for a specific brand."},
+                });
   const std::vector<std::pair<std::string, std::string>> anchors = {
       {"list", "#api-Brand-GetBrandNames"},
       {"list-by-interest", "#api-Brand-GetBrandList"},

@@ -181,34 +181,31 @@ TEST_F(ChartsTest, HelpTexts) {
       "#api-Charts-ChartIntroduction along with other endpoint documentation for specific "
       "charts.\n\nUsage:"))
       << group;
-  EXPECT_NE(
-      group.find(
-          "Available Commands:\n"
-          "  airplay             Get insights for tracks or artists on Airplay Charts.\n"
-          "  amazon-music        Get insights for tracks or artists on Amazon Music Charts.\n"
-          "  apple-music         Get insights for tracks or artists on Apple Music Charts.\n"
-          "  beatport            Get insights for tracks on Beatport Charts.\n"
-          "  deezer              Get insights for the top tracks on Deezer for a specific day in a "
-          "specific country.\n"
-          "  itunes              Get insights for tracks, albums, trends, or videos on iTunes "
-          "Charts.\n"
-          "  shazam              Get insights for the top tracks on Shazam for a specific day in a "
-          "specific country.\n"
-          "  shazam-cities       Get a list of valid cities in a specific country for Shazam "
-          "charts.\n"
-          "  soundcloud          Get insights for the top tracks on SoundCloud for a specific day "
-          "in a specific country.\n"
-          "  spotify-artists     Get insights for artists on Spotify Charts for a specific date.\n"
-          "  spotify-fresh-finds Get insights for tracks on Spotify Fresh Finds Charts for a "
-          "specific date.\n"
-          "  spotify-tracks      Get insights for tracks on Spotify Charts for a specific date.\n"
-          "  tiktok              Get insights for tracks on TikTok Charts for a specific date.\n"
-          "  tiktok-top-tracks   Get insights for tracks on TikTok Charts for a specific date.\n"
-          "  twitch              Get insights for users on Twitch Charts.\n"
-          "  youtube             Get insights for tracks, albums, trends, or videos on YouTube "
-          "Charts.\n\n"),
-      std::string::npos)
-      << group;
+  ExpectGroupListing(
+      "charts",
+      {
+          {"airplay", "Get insights for tracks or artists on Airplay Charts."},
+          {"amazon-music", "Get insights for tracks or artists on Amazon Music Charts."},
+          {"apple-music", "Get insights for tracks or artists on Apple Music Charts."},
+          {"beatport", "Get insights for tracks on Beatport Charts."},
+          {"deezer",
+           "Get insights for the top tracks on Deezer for a specific day in a specific country."},
+          {"itunes", "Get insights for tracks, albums, trends, or videos on iTunes Charts."},
+          {"shazam",
+           "Get insights for the top tracks on Shazam for a specific day in a specific country."},
+          {"shazam-cities", "Get a list of valid cities in a specific country for Shazam charts."},
+          {"soundcloud",
+           "Get insights for the top tracks on SoundCloud for a specific day in a specific "
+           "country."},
+          {"spotify-artists", "Get insights for artists on Spotify Charts for a specific date."},
+          {"spotify-fresh-finds",
+           "Get insights for tracks on Spotify Fresh Finds Charts for a specific date."},
+          {"spotify-tracks", "Get insights for tracks on Spotify Charts for a specific date."},
+          {"tiktok", "Get insights for tracks on TikTok Charts for a specific date."},
+          {"tiktok-top-tracks", "Get insights for tracks on TikTok Charts for a specific date."},
+          {"twitch", "Get insights for users on Twitch Charts."},
+          {"youtube", "Get insights for tracks, albums, trends, or videos on YouTube Charts."},
+      });
 
   const std::string doc = "Full API endpoint documentation at https://api.sonaris.io/apidoc/";
   const std::vector<std::pair<std::string, std::string>> heads = {

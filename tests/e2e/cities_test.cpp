@@ -36,14 +36,13 @@ TEST_F(CitiesTest, HelpAndRefusals) {
 }
 
 TEST_F(CitiesTest, HelpTexts) {
-  const std::string group = Sn({"cities", "--help"}).out;
-  EXPECT_NE(group.find("Available Commands:\n"
-                       "  list        Get a list of cities covered, for a specific country code. "
-                       "Response payloads may be large depending on the country.\n"
-                       "  top-artists Get top 100 artists for a specific city.\n"
-                       "  top-tracks  Get top 100 tracks for this city.\n\n"),
-            std::string::npos)
-      << group;
+  ExpectGroupListing("cities", {
+                                   {"list",
+                                    "Get a list of cities covered, for a specific country code. "
+                                    "Response payloads may be large depending on the country."},
+                                   {"top-artists", "Get top 100 artists for a specific city."},
+                                   {"top-tracks", "Get top 100 tracks for this city."},
+                               });
   const std::vector<std::pair<std::string, std::string>> anchors = {
       {"list", "#api-Search-SearchCity"},
       {"top-artists", "#api-City-GetTopArtists"},

@@ -67,16 +67,14 @@ TEST_F(CuratorsTest, HelpAndRefusals) {
 }
 
 TEST_F(CuratorsTest, HelpTexts) {
-  const std::string group = Sn({"curators", "--help"}).out;
-  EXPECT_NE(
-      group.find("Available Commands:\n"
-                 "  fan-metrics Lookup a list of curators based on various params.\n"
-                 "  list        Lookup a list of curators based on various params.\n"
-                 "  metadata    Lookup a curator\n"
-                 "  playlists   Lookup playlists created by a curator.\n"
-                 "  urls        Lookup linked social and streaming URLs for this curator.\n\n"),
-      std::string::npos)
-      << group;
+  ExpectGroupListing("curators",
+                     {
+                         {"fan-metrics", "Lookup a list of curators based on various params."},
+                         {"list", "Lookup a list of curators based on various params."},
+                         {"metadata", "Lookup a curator"},
+                         {"playlists", "Lookup playlists created by a curator."},
+                         {"urls", "Lookup linked social and streaming URLs for this curator."},
+                     });
   const std::string doc = "Full API endpoint documentation at https://api.sonaris.io/apidoc/";
   // Without a Long text the Short text heads the help.
   const std::vector<std::pair<std::string, std::string>> heads = {

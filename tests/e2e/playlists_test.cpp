@@ -116,21 +116,20 @@ TEST_F(PlaylistsTest, HelpAndRefusals) {
 
 TEST_F(PlaylistsTest, HelpTexts) {
   const std::string group = Sn({"playlists", "--help"}).out;
-  EXPECT_NE(
-      group.find(
-          "Available Commands:\n"
-          "  evolution    Get the evolution of playlists for a specific artist, track, or album.\n"
-          "  journey      Get the journey information for a specific playlist.\n"
-          "  last-updated Get the last updated timestamps for a specific playlist.\n"
-          "  list         Lookup a list of playlists based on various params.\n"
-          "  metadata     Lookup a playlist by platform and Sonaris playlist id\n"
-          "  progression  Get the progression information for a specific playlist.\n"
-          "  similar      Get other playlists that are similar to a specific playlist.\n"
-          "  snapshot     Get the last updated timestamps for a specific playlist.\n"
-          "  stats        Get various statistics for a specific playlist.\n"
-          "  tracks       Get the tracks for a specific playlist.\n\n"),
-      std::string::npos)
-      << group;
+  ExpectGroupListing(
+      "playlists",
+      {
+          {"evolution", "Get the evolution of playlists for a specific artist, track, or album."},
+          {"journey", "Get the journey information for a specific playlist."},
+          {"last-updated", "Get the last updated timestamps for a specific playlist."},
+          {"list", "Lookup a list of playlists based on various params."},
+          {"metadata", "Lookup a playlist by platform and Sonaris playlist id"},
+          {"progression", "Get the progression information for a specific playlist."},
+          {"similar", "Get other playlists that are similar to a specific playlist."},
+          {"snapshot", "Get the last updated timestamps for a specific playlist."},
+          {"stats", "Get various statistics for a specific playlist."},
+          {"tracks", "Get the tracks for a specific playlist."},
+      });
   const std::vector<std::pair<std::string, std::string>> anchors = {
       {"evolution", "#api-Playlist-GetEvolution"},
       {"journey", "#api-Playlist-GetPlaylistJourneyProgress"},

@@ -49,16 +49,16 @@ TEST_F(RadioTest, HelpAndRefusals) {
 }
 
 TEST_F(RadioTest, HelpTexts) {
-  const std::string group = Sn({"radio", "--help"}).out;
-  EXPECT_NE(group.find(
-                "Available Commands:\n"
-                "  airplays    Lookup the total radio airplays for a specific asset (artist, "
-                "album, or track) by an entity (country, city, station, track).\n"
-                "  list        Lookup the list of covered radio stations by country.\n"
-                "  markets     Lookup the total number of times an asset (artist, album, or track) "
-                "was played over the radio (aka total airplays) across all broadcast markets.\n\n"),
-            std::string::npos)
-      << group;
+  ExpectGroupListing(
+      "radio", {
+                   {"airplays",
+                    "Lookup the total radio airplays for a specific asset (artist, album, or "
+                    "track) by an entity (country, city, station, track)."},
+                   {"list", "Lookup the list of covered radio stations by country."},
+                   {"markets",
+                    "Lookup the total number of times an asset (artist, album, or track) was "
+                    "played over the radio (aka total airplays) across all broadcast markets."},
+               });
   const std::vector<std::pair<std::string, std::string>> anchors = {
       {"airplays", "#api-Radio-GetRadioAirplayTotalsEntity"},
       {"markets", "#api-Radio-GetRadioBroadcastMarketData"},

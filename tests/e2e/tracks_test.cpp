@@ -222,21 +222,20 @@ TEST_F(TracksTest, HelpAndRefusals) {
 }
 
 TEST_F(TracksTest, HelpTexts) {
-  const std::string group = Sn({"tracks", "--help"}).out;
-  EXPECT_NE(
-      group.find("Available Commands:\n"
-                 "  charts            Get the charts for a specific track.\n"
-                 "  get-ids           Get linked track ids for the various music platforms (e.g. "
-                 "Spotify, Apple Music, Amazon Music, ...) for this track.\n"
-                 "  list              Lookup a list of tracks based on various params.\n"
-                 "  metadata          Lookup a specific track\n"
-                 "  milestones        Get the milestones for a specific track.\n"
-                 "  playlist-snapshot Get a playlist snapshot for a specific track.\n"
-                 "  playlists         Get the playlists for a specific track.\n"
-                 "  related           Get the related tracks for a specific track.\n"
-                 "  stats             Get various platform statistics for a specific track.\n\n"),
-      std::string::npos)
-      << group;
+  ExpectGroupListing("tracks",
+                     {
+                         {"charts", "Get the charts for a specific track."},
+                         {"get-ids",
+                          "Get linked track ids for the various music platforms (e.g. Spotify, "
+                          "Apple Music, Amazon Music, ...) for this track."},
+                         {"list", "Lookup a list of tracks based on various params."},
+                         {"metadata", "Lookup a specific track"},
+                         {"milestones", "Get the milestones for a specific track."},
+                         {"playlist-snapshot", "Get a playlist snapshot for a specific track."},
+                         {"playlists", "Get the playlists for a specific track."},
+                         {"related", "Get the related tracks for a specific track."},
+                         {"stats", "Get various platform statistics for a specific track."},
+                     });
   const std::vector<std::pair<std::string, std::string>> anchors = {
       {"charts", "#api-Track-getTrackCharts"},
       {"get-ids", "#api-Track-getTrackIDs"},
