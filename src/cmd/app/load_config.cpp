@@ -1,6 +1,5 @@
 #include "cmd/app/load_config.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +17,8 @@ ConfigStore::Values DefaultSettings() {
           {"retries_max", "3"}};
 }
 
+std::vector<std::string> OptionalSettings() { return {"timeout_ms"}; }
+
 namespace {
 
 // Where the configuration file is, or why there is none.
@@ -29,11 +30,10 @@ Result<std::filesystem::path> ConfigPath(const EnvironmentSettings& env) {
     }
     return std::filesystem::path(*env.config_path);
   }
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') {
+  if (!env.home || env.home->empty()) {
     return Error{"Error getting home directory: $HOME is not defined"};
   }
-  return std::filesystem::path(home) / ".sonaris";
+  return std::filesystem::path(*env.home) / ".sonaris";
 }
 
 void ReportSettings(const ConfigStore& store, bool found, bool verbose, std::ostream& out) {
@@ -80,7 +80,8 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
                             const LogFunction& log) {
   Result<std::filesystem::path> config_path = ConfigPath(env);
   if (!config_path) return config_path.error();
-  ConfigStore& store = slot.emplace(std::move(config_path).value(), DefaultSettings());
+  ConfigStore& store =
+      slot.emplace(std::move(config_path).value(), DefaultSettings(), OptionalSettings());
   const std::string path = TerminalSafe(store.path().string());  // $HOME may hold anything
 
   const Result<bool> found = store.Read();
@@ -90,7 +91,7 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
   // nor leaves a file behind.
   if (!*found && !env.refresh_token) {
     store.Set("refresh_token", enterRefreshToken(in, out, log));
-    if (const Status written = store.Write(); !written) {
+    if (const Status written = store.Create(); !written) {
       return Error{"↳ Error writing default config file: " + written.error().message};
     }
     out << "↳ Config file created at " << path << "\n\n";

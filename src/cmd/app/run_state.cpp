@@ -33,6 +33,7 @@ cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
   settings_.ApiConfig.ApiHost = *host;
   tokens_for_this_run_only_ = TokensForThisRunOnly(env_, *store_);
   known_access_token_ = store_->StoredString("access_token");
+  issuing_host_ = store_->StoredString("api_host");
   return cli::Outcome::Done();
 }
 
@@ -50,7 +51,12 @@ cli::Outcome RunState::ApplyRefreshTokenOverride(const cli::Invocation& inv) {
 
 Result<bool> RunState::SaveAccessToken(const std::string& token) {
   if (tokens_for_this_run_only_ || !store_) return false;
-  if (Status saved = store_->SetAndSave("access_token", token); !saved) return saved.error();
+  // A token belongs to the host that issued it: a file that names another
+  // host by now would send it there.
+  if (Status saved = store_->SetAndSave("access_token", token, {{"api_host", issuing_host_}});
+      !saved) {
+    return saved.error();
+  }
   known_access_token_ = token;
   return true;
 }

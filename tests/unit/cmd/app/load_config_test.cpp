@@ -39,17 +39,9 @@ class ConfigHookTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "sn-home-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     home = pattern;
-    if (const char* old = std::getenv("HOME")) old_home = old;
-    ::setenv("HOME", home.c_str(), 1);
+    env.home = home.string();
   }
-  ~ConfigHookTest() override {
-    if (old_home) {
-      ::setenv("HOME", old_home->c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
-    fs::remove_all(home);
-  }
+  ~ConfigHookTest() override { fs::remove_all(home); }
 
   Result<Settings> Init(const std::string& input, Settings flags = {}) {
     std::istringstream in(input);
@@ -68,7 +60,6 @@ class ConfigHookTest : public ::testing::Test {
   }
 
   fs::path home;
-  std::optional<std::string> old_home;
   EnvironmentSettings env;
   std::optional<ConfigStore> store;
   std::ostringstream out;
@@ -151,14 +142,14 @@ TEST_F(ConfigHookTest, UnusableFilesFailWithoutPromptOrChange) {
 }
 
 TEST_F(ConfigHookTest, AMissingHomeFails) {
-  ::setenv("HOME", "", 1);
+  env.home = "";
   const Result<Settings> settings = Init("");
   ASSERT_FALSE(settings.ok());
   EXPECT_EQ(settings.error().message, "Error getting home directory: $HOME is not defined");
 }
 
 TEST_F(ConfigHookTest, AFailedFirstWriteFails) {
-  ::setenv("HOME", "/nonexistent/sn-home", 1);
+  env.home = "/nonexistent/sn-home";
   const Result<Settings> settings = Init("tok\n");
   ASSERT_FALSE(settings.ok());
   EXPECT_EQ(settings.error().message,
