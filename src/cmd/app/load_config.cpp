@@ -84,13 +84,22 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
       slot.emplace(std::move(config_path).value(), DefaultSettings(), OptionalSettings());
   const std::string path = TerminalSafe(store.path().string());  // $HOME may hold anything
 
+  // After the end of the input, whatever is typed next is meant for the shell,
+  // not for a second prompt.
+  bool input_ended = false;
+  const auto ask = [&] {
+    std::optional<std::string> token = enterRefreshToken(in, out, log);
+    input_ended = input_ended || !token;
+    return token.value_or("");
+  };
+
   const Result<bool> found = store.Read();
   if (!found) return Error{"Error reading config file " + path + ": " + found.error().message};
   for (const std::string& warning : store.warnings()) log(TerminalSafe(warning));
   // A run given its token by the environment is unattended: it neither asks
   // nor leaves a file behind.
   if (!*found && !env.refresh_token) {
-    store.Set("refresh_token", enterRefreshToken(in, out, log));
+    store.Set("refresh_token", ask());
     if (const Status written = store.Create(); !written) {
       return Error{"↳ Error writing default config file: " + written.error().message};
     }
@@ -113,8 +122,8 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
   if (env.refresh_token) settings.ApiConfig.RefreshToken = *env.refresh_token;
   if (TokensForThisRunOnly(env, store)) settings.ApiConfig.AccessToken.clear();
 
-  if (settings.ApiConfig.RefreshToken.empty() && !env.refresh_token) {
-    if (const std::string token = enterRefreshToken(in, out, log); !token.empty()) {
+  if (settings.ApiConfig.RefreshToken.empty() && !env.refresh_token && !input_ended) {
+    if (const std::string token = ask(); !token.empty()) {
       settings.ApiConfig.RefreshToken = token;
       if (const Status written = store.SetAndSave("refresh_token", token); !written) {
         return Error{"↳ Error saving config file: " + written.error().message};
