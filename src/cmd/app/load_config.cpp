@@ -1,5 +1,6 @@
 #include "cmd/app/load_config.h"
 
+#include <charconv>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,24 @@ void ReportEnvironment(const EnvironmentSettings& env, const ConfigStore& store,
   }
 }
 
+// The bound of each whole attempt: timeout_ms when it is a whole number from
+// 0 up (0: none), else kDefaultTimeoutMs, which a file created here implies.
+long long TimeoutFrom(const ConfigStore& store, const LogFunction& log) {
+  const std::string text = store.GetString("timeout_ms");
+  if (long long value = 0; !text.empty()) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value >= 0) return value;
+  }
+  for (const auto& [key, shown] : store.Settings()) {
+    // Absent or null, as in a file created here, it asks for nothing.
+    if (key != "timeout_ms" || (text.empty() && (shown.empty() || shown == "~"))) continue;
+    log(TerminalSafe("Warning: timeout_ms in config file " + store.path().string() + " is \"" +
+                     shown + "\", not a whole number of milliseconds from 0 up; the default of " +
+                     std::to_string(kDefaultTimeoutMs) + " ms applies"));
+  }
+  return kDefaultTimeoutMs;
+}
+
 }  // namespace
 
 bool TokensForThisRunOnly(const EnvironmentSettings& env, const ConfigStore& store) {
@@ -112,8 +131,8 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
   settings.ApiConfig.AccessToken = store.GetString("access_token");
   settings.RetriesMax = store.GetInt("retries_max");
   settings.RetriesDelayMs = store.GetInt("retries_delay_ms");
-  settings.TimeoutMs = store.GetInt("timeout_ms");  // optional: absent from a file created here
-  for (const char* key : {"retries_max", "retries_delay_ms", "timeout_ms"}) {
+  settings.TimeoutMs = TimeoutFrom(store, log);
+  for (const char* key : {"retries_max", "retries_delay_ms"}) {
     if (const std::optional<std::string> warning = store.IntWarning(key)) {
       log(TerminalSafe(*warning));
     }

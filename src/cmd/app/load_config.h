@@ -19,6 +19,9 @@ namespace sn {
 // The default API origin.
 inline constexpr const char* kDefaultApiHost = "https://api.sonaris.io";
 
+// The bound of each whole attempt when timeout_ms is unset: 10 minutes.
+inline constexpr long long kDefaultTimeoutMs = 600'000;
+
 // The settings every configuration has before its file is read.
 ConfigStore::Values DefaultSettings();
 // The settings of sn's own that have no default.

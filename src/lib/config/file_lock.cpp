@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -39,14 +40,17 @@ int Flock(int fd, int operation) {
 // wait ends at its deadline and can say that it waits. Short tries first: most
 // holders are done within milliseconds.
 int FlockWithin(int fd, const LockWait& wait) {
-  const LockWait::Clock::time_point start = LockWait::Clock::now();
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const std::optional<Clock::time_point> deadline =
+      wait.bound.count() > 0 ? std::optional(start + wait.bound) : std::nullopt;
   milliseconds pause{2};
   bool noticed = false;
   while (true) {
     if (Flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
     if (errno != EWOULDBLOCK) return -1;
-    const LockWait::Clock::time_point now = LockWait::Clock::now();
-    if (wait.deadline && now >= *wait.deadline) {
+    const Clock::time_point now = Clock::now();
+    if (deadline && now >= *deadline) {
       errno = kLockWaitExpired;
       return -1;
     }
@@ -54,8 +58,8 @@ int FlockWithin(int fd, const LockWait& wait) {
       noticed = true;
       if (wait.notice) wait.notice();
     }
-    LockWait::Clock::duration sleep = pause;
-    if (wait.deadline) sleep = std::min(sleep, *wait.deadline - now);
+    Clock::duration sleep = pause;
+    if (deadline) sleep = std::min(sleep, *deadline - now);
     std::this_thread::sleep_for(sleep);
     pause = std::min(pause * 2, milliseconds(100));
   }
@@ -99,6 +103,11 @@ Result<LockedFile> LockedFile::Acquire(const ConfigTarget& where, Creation creat
     if (FlockWithin(fd, wait) != 0) {
       if (LockingUnsupported(errno)) return file;
       Error error = FileError("lock", target);
+      if (errno == kLockWaitExpired) {
+        error.message = "lock " + target.string() +
+                        ": another run held it past this run's bound of " +
+                        std::to_string(wait.bound.count()) + " ms";
+      }
       file.RemoveIfCreated();
       return error;
     }

@@ -18,13 +18,12 @@ namespace sn {
 // How long a run waits for the lock that another run holds, and the word it
 // says when the wait grows long.
 struct LockWait {
-  using Clock = std::chrono::steady_clock;
-  std::optional<Clock::time_point> deadline;  // none: for as long as the holder holds it
+  std::chrono::milliseconds bound{0};  // 0: for as long as the holder holds it
   std::chrono::milliseconds notice_after{2000};
   std::function<void()> notice;  // once, when the wait has lasted notice_after
 };
 
-// The error_number of an Acquire that gave up at the wait's deadline.
+// The error_number of an Acquire that gave up when the wait's bound passed.
 inline constexpr int kLockWaitExpired = ETIMEDOUT;
 
 // An exclusive flock on the file itself, not on a file beside it: a lock
@@ -37,7 +36,7 @@ class LockedFile {
 
   // Waits for the lock on the file where names, creating it empty (mode
   // 0600) when it does not exist and creation allows. Fails with
-  // "<open|lock> <target>: <reason>", kLockWaitExpired once the deadline passed.
+  // "<open|lock> <target>: <reason>", kLockWaitExpired once the bound passed.
   [[nodiscard]] static Result<LockedFile> Acquire(const ConfigTarget& where, Creation creation,
                                                   const LockWait& wait = {});
   // The lock on an existing file if no other process holds it, without waiting.
