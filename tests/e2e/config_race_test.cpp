@@ -113,7 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "<path>: it was replaced or removed while this run held it; nothing written"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-using ConfigDeletedTest = SnTest;
+class ConfigDeletedTest : public SnTest {
+ protected:
+  // The run served its answer with the new token, and said in one line why
+  // the file did not get it.
+  void ExpectServedUnsaved(const RunResult& r, const std::string& reason) const {
+    ASSERT_TRUE(ExitedWith(r, 0));
+    EXPECT_EQ(r.out, kOkOutput);
+    EXPECT_EQ(LogMessages(r.err),
+              std::vector<std::string>{"Could not save the new access token: " +
+                                       sn.ConfigPath().string() + ": " + reason})
+        << r;
+  }
+};
 
 // The last moment: the new file is complete and named, and only the rename is
 // left, when another program edits the file in place.
@@ -124,14 +136,7 @@ TEST_F(ConfigDeletedTest, AnEditJustBeforeTheRenameIsKept) {
   const std::string edited = sn.ReadConfig() + kEdit;
   PutFile(sn.ConfigPath(), edited, fs::perms(0600));
   run.Signal(SIGCONT);
-  const RunResult r = run.Finish();
-  ASSERT_TRUE(ExitedWith(r, 0));
-  EXPECT_EQ(r.out, kOkOutput);
-  EXPECT_EQ(
-      LogMessages(r.err),
-      std::vector<std::string>{"Could not save the new access token: " + sn.ConfigPath().string() +
-                               ": another program changed it meanwhile; nothing written"})
-      << r;
+  ExpectServedUnsaved(run.Finish(), "another program changed it meanwhile; nothing written");
   EXPECT_EQ(sn.ReadConfig(), edited);
   EXPECT_EQ(std::distance(fs::directory_iterator(sn.Home()), fs::directory_iterator()), 1)
       << "no temporary file is left";
@@ -146,15 +151,9 @@ TEST_F(ConfigDeletedTest, DuringTheGetIsNotCreatedAgain) {
     fs::remove(sn.ConfigPath());
     return Answer{.status = 401};
   });
-  const RunResult r = Sn({"genres", "get", "--id=7"});
-  ASSERT_TRUE(ExitedWith(r, 0));
-  EXPECT_EQ(r.out, kOkOutput);
-  EXPECT_EQ(
-      LogMessages(r.err),
-      std::vector<std::string>{"Could not save the new access token: " + sn.ConfigPath().string() +
-                               ": it no longer exists, and sn creates it only on a first "
-                               "run; nothing written"})
-      << r;
+  ExpectServedUnsaved(Sn({"genres", "get", "--id=7"}),
+                      "it no longer exists, and sn creates it only on a first run; nothing "
+                      "written");
   EXPECT_TRUE(fs::is_empty(sn.Home())) << "neither the file nor a temporary one";
 }
 
@@ -167,15 +166,9 @@ TEST_F(ConfigDeletedTest, ASaveThatWouldPassTheSizeLimitIsRefused) {
   const std::string token(200, 't');
   server.SetTokenResponder(
       [&](const RecordedRequest&) { return Answer{.body = R"({"token":")" + token + "\"}"}; });
-  const RunResult r = Sn({"genres", "get", "--id=7"});
-  ASSERT_TRUE(ExitedWith(r, 0));
-  EXPECT_EQ(r.out, kOkOutput);
-  EXPECT_EQ(
-      LogMessages(r.err),
-      std::vector<std::string>{"Could not save the new access token: " + sn.ConfigPath().string() +
-                               ": written, it would be 1048774 bytes, larger than the 1 MiB "
-                               "a config file may hold; nothing written"})
-      << r;
+  ExpectServedUnsaved(Sn({"genres", "get", "--id=7"}),
+                      "written, it would be 1048774 bytes, larger than the 1 MiB a config file "
+                      "may hold; nothing written");
   EXPECT_EQ(sn.ReadConfig(), config);
 }
 
