@@ -33,13 +33,13 @@ std::size_t Count(const std::string& text, const std::string& piece) {
 
 using ConfigTest = SnTest;
 
-TEST_F(ConfigTest, FirstRunWithClosedInputPromptsTwiceAndCarriesOn) {
+// The end of the input ends the prompting: one question, one failure.
+TEST_F(ConfigTest, FirstRunWithClosedInputPromptsOnceAndCarriesOn) {
   const RunResult result = Sn({"genres", "--", "frob"});
   ASSERT_TRUE(ExitedWith(result, 0));
   const std::string path = sn.ConfigPath().string();
-  EXPECT_EQ(result.out,
-            std::string(kPrompt) + "↳ Config file created at " + path + "\n\n" + kPrompt);
-  EXPECT_EQ(Count(result.err, kReadFailure), 2u) << result;
+  EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + path + "\n\n");
+  EXPECT_EQ(Count(result.err, kReadFailure), 1u) << result;
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("\"\""));
   EXPECT_EQ(sn.ConfigMode(), 0600u);
 }
@@ -66,7 +66,7 @@ TEST_F(ConfigTest, BlankLineCountsAsNoTokenAndTheSecondAnswerIsSaved) {
 TEST_F(ConfigTest, TextBeforeTheEndOfInputWithoutALineBreakIsDropped) {
   const RunResult result = Sn({"genres", "--", "frob"}, {.input = "partial"});
   ASSERT_TRUE(ExitedWith(result, 0));
-  EXPECT_EQ(Count(result.err, kReadFailure), 2u);
+  EXPECT_EQ(Count(result.err, kReadFailure), 1u);
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("\"\""));
 }
 

@@ -145,6 +145,37 @@ INSTANTIATE_TEST_SUITE_P(
                   }
                 },
                 "it is a symbolic link owned by uid 65534, not by you (uid <me>)"},
+        // Read as YAML, each line is a key with no value: a mapping, but no configuration.
+        Refusal{"ShadowLike", true,
+                [](const SnRunner& sn, const std::string&) {
+                  WriteFile(sn.ConfigPath(),
+                            "root:*:19000:0:99999:7:::\ndaemon:*:19000:0:99999:7:::\n", 0640,
+                            ::geteuid());
+                  if (::chown(sn.ConfigPath().c_str(), 0, kOtherUid) != 0) {
+                    throw std::runtime_error("chown");
+                  }
+                },
+                "it is no configuration file of sn's: it holds none of the settings "
+                "access_token, api_host, refresh_token, retries_delay_ms, retries_max, timeout_ms"},
+        Refusal{"AList", false,
+                [](const SnRunner& sn, const std::string&) {
+                  WriteFile(sn.ConfigPath(), "- api_host\n- refresh_token\n", 0600, ::geteuid());
+                },
+                "the file does not hold a YAML mapping"},
+        Refusal{"InADirectoryOthersMayWrite", false,
+                [](const SnRunner& sn, const std::string& config) {
+                  WriteFile(sn.ConfigPath(), config, 0600, ::geteuid());
+                  fs::permissions(sn.Home(), fs::perms(0777));
+                },
+                "its directory <home> is writable by group or others (mode 0777)"},
+        Refusal{"InAnotherUsersDirectory", true,
+                [](const SnRunner& sn, const std::string& config) {
+                  WriteFile(sn.ConfigPath(), config, 0600, ::geteuid());
+                  if (::chown(sn.Home().c_str(), kOtherUid, kOtherUid) != 0) {
+                    throw std::runtime_error("chown");
+                  }
+                },
+                "its directory <home> is owned by uid 65534, not by you (uid <me>)"},
         Refusal{"AnotherUsersHome", true,
                 [](const SnRunner& sn, const std::string&) {
                   if (::chown(sn.Home().c_str(), kOtherUid, kOtherUid) != 0) {
@@ -170,6 +201,55 @@ TEST_F(ConfigUseTest, AFileOthersCanReadIsUsedWithOneWarningAndTightenedAtTheNex
                                      path))
       << r;
   EXPECT_EQ(sn.ConfigMode(), 0600u);
+}
+
+// A HOME that is a link: fine when it is the user's own, refused when another
+// user could point it anywhere, before anything is created through it.
+TEST_F(ConfigUseTest, AHomeThatIsALinkMustBeYoursOrRoots) {
+  const fs::path real = sn.Home() / "real";
+  const fs::path home = sn.Home() / "home";
+  fs::create_directory(real);
+  fs::permissions(real, fs::perms(0700));
+  fs::create_symlink(real, home);
+  WriteServerConfig(sn, server.Origin());
+  fs::rename(sn.ConfigPath(), real / ".sonaris");
+  const RunResult mine = Sn({"genres", "get", "--id=7"}, {.env = {{"HOME", home}}});
+  EXPECT_TRUE(ExitedWith(mine, 0));
+  EXPECT_EQ(mine.out, kOkOutput);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the link away";
+  ASSERT_EQ(::lchown(home.c_str(), kOtherUid, kOtherUid), 0);
+  fs::remove(real / ".sonaris");
+  const RunResult theirs =
+      Sn({"genres", "get", "--id=7"}, {.env = {{"HOME", home}}, .input = "tok\n"});
+  EXPECT_TRUE(ExitedWith(theirs, 1));
+  EXPECT_TRUE(IsFatalLine(theirs.err, "Error reading config file " + (home / ".sonaris").string() +
+                                          ": the symbolic link " + home.string() +
+                                          " on its way is owned by uid 65534, not by you (uid 0)"))
+      << theirs;
+  EXPECT_TRUE(fs::is_empty(real)) << "nothing created through the link";
+}
+
+// A sticky directory that others may write in cannot have the file taken
+// from under its owner; a rewrite keeps the group the file had.
+TEST_F(ConfigUseTest, AStickyDirectoryServesAndARewriteKeepsTheGroup) {
+  UseServer({.access_token = ""});
+  fs::permissions(sn.Home(), fs::perms(01777));
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(sn.ConfigPath().c_str(), 0, kOtherUid), 0);
+  }
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  fs::permissions(sn.Home(), fs::perms(0700));
+  ASSERT_TRUE(ExitedWith(r, 0));
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(Contains(sn.ReadConfig(), "access_token: access-1")) << sn.ReadConfig();
+  struct stat info {};
+  ASSERT_EQ(::stat(sn.ConfigPath().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  if (root) {
+    EXPECT_EQ(info.st_gid, kOtherUid);
+  }
 }
 
 TEST_F(ConfigUseTest, CommentsSurviveATokenRefreshByteForByte) {

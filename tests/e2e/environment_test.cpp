@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPrompt = "Enter refresh token: ";
+constexpr const char* kTokenQuestion = "Enter refresh token: ";
 
 std::vector<std::string> Entries(const fs::path& directory) {
   std::vector<std::string> names;
@@ -182,7 +182,7 @@ TEST_F(EnvironmentTest, SonarisConfigIsCreatedPromptedForAndCachedIntoAsTheHomeF
   const std::map<std::string, std::string> env{{"SONARIS_CONFIG", config.string()}};
   const RunResult first = Sn({"genres", "--", "frob"}, {.env = env, .input = "typed-refresh\n"});
   ASSERT_TRUE(ExitedWith(first, 0));
-  EXPECT_TRUE(Contains(first.out, kPrompt));
+  EXPECT_TRUE(Contains(first.out, kTokenQuestion));
   EXPECT_TRUE(Contains(first.out, "↳ Config file created at " + config.string())) << first;
   ASSERT_TRUE(fs::exists(config));
   EXPECT_FALSE(sn.ConfigExists()) << "~/.sonaris is left alone";

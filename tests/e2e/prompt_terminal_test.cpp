@@ -153,8 +153,22 @@ TEST_P(PromptEndTest, LeavesEchoOn) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, PromptEndTest,
                          ::testing::Values(EndCase{"CtrlC", "\x03", 1},
-                                           EndCase{"EndOfInput", "\x04", 2}),
+                                           EndCase{"EndOfInput", "\x04", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// After Ctrl-D the user, thinking sn is done, types the next command: it goes
+// to the shell, and is not saved as a token.
+TEST_F(PromptTerminalTest, TextTypedAfterCtrlDIsNotSaved) {
+  StartSn();
+  shell.Type("\x04");
+  shell.WaitFor("$ ");
+  shell.Type("echo typed-after-end\n");
+  shell.WaitFor("typed-after-end\r\n");
+  shell.WaitFor("$ ");
+  EXPECT_TRUE(shell.Echoes());
+  EXPECT_EQ(sn.ReadConfig().find("typed-after-end"), std::string::npos) << sn.ReadConfig();
+  EXPECT_NE(sn.ReadConfig().find("refresh_token: \"\""), std::string::npos) << sn.ReadConfig();
+}
 
 }  // namespace
 }  // namespace sntest

@@ -1,6 +1,8 @@
 // Runs started together share one configuration file, and so one exchange:
 // against a service that revokes every earlier access token at each exchange,
 // runs that each exchanged would refuse one another's tokens.
+#include <signal.h>
+
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -78,6 +80,41 @@ TEST_F(SharedExchangeTest, RunsThatFindNoTokenAtAllShareTheFirstExchangeToo) {
   }
   for (const RunResult& r : results) EXPECT_TRUE(ExitedWith(r, 0));
   EXPECT_LE(server.TokenRequests().size(), 2u);
+}
+
+// A run that holds the lock and stops (SIGSTOP at the pause point after the
+// lock is taken) keeps every other run waiting: each says so after 2 s and
+// gives up at its own bound, however many wait before it.
+TEST_F(SharedExchangeTest, RunsBehindAStoppedHolderSayTheyWaitAndStopAtTheirBound) {
+  WriteServerConfig(sn, server.Origin(), {.access_token = ""});
+  sn.WriteConfig(sn.ReadConfig() + "timeout_ms: 3000\n");
+  RunningChild holder =
+      sn.Start({"genres", "get", "--id=7"}, {.env = {{"SN_TEST_PAUSE", "locked"}}});
+  ASSERT_TRUE(holder.WaitUntilStopped());
+  constexpr int kRuns = 3;
+  std::vector<RunResult> results(kRuns);
+  {
+    std::vector<std::jthread> runs;
+    for (int i = 0; i < kRuns; ++i) {
+      runs.emplace_back([&, i] { results[i] = Sn({"genres", "get", "--id=7"}); });
+    }
+  }
+  const std::string path = sn.ConfigPath().string();
+  for (const RunResult& r : results) {
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_TRUE(ExitedWith(r, 1));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(LogMessages(r.err),
+              (std::vector<std::string>{
+                  "Waiting for another run's token exchange (it holds " + path + ")",
+                  "lock " + path + ": another run held it past this run's bound of 3000 ms"}))
+        << r;
+  }
+  holder.Signal(SIGCONT);
+  const RunResult held = holder.Finish();
+  EXPECT_TRUE(ExitedWith(held, 0));
+  EXPECT_EQ(held.out, kOkOutput);
+  EXPECT_EQ(server.TokenRequests().size(), 1u);
 }
 
 }  // namespace

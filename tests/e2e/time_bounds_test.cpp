@@ -62,5 +62,22 @@ TEST_F(TimeBoundTest, AnAnswerWithinTheBoundIsPrinted) {
   EXPECT_EQ(r.out, kOkOutput);
 }
 
+// A timeout_ms that is no bound sn can keep is named as written, and the
+// default bound of 10 minutes applies.
+TEST_F(TimeBoundTest, AValueThatIsNoBoundIsNamedAsWritten) {
+  for (const char* value : {"-5", "[1]", "1.5", "soon"}) {
+    sn.WriteConfig(ConfigYaml({.api_host = server.Origin()}) + "timeout_ms: " + value + "\n");
+    const RunResult r = Sn({"genres", "get", "--id=7"});
+    EXPECT_TRUE(ExitedWith(r, 0));
+    EXPECT_EQ(r.out, kOkOutput);
+    EXPECT_EQ(LogMessages(r.err),
+              std::vector<std::string>{"Warning: timeout_ms in config file " +
+                                       sn.ConfigPath().string() + " is \"" + value +
+                                       "\", not a whole number of milliseconds from 0 up; the "
+                                       "default of 600000 ms applies"})
+        << value;
+  }
+}
+
 }  // namespace
 }  // namespace sntest

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <utility>
 
 #include "cli/command.h"
 #include "cmd/app/descriptor_input.h"
@@ -13,6 +14,7 @@
 #include "cmd/app/run_state.h"
 #include "cmd/root_command.h"
 #include "cmd/tools/tools.h"
+#include "lib/config/test_pause.h"
 #include "lib/io/output_buffer.h"
 #include "lib/text/terminal.h"
 
@@ -25,7 +27,9 @@ int RunApp(int argc, char** argv) {
   OutputBuffer output_buffer(STDOUT_FILENO);
   std::ostream output(&output_buffer);
   const ProcessStreams process{input, output, std::cerr};
-  RunState state(process, ReadEnvironmentSettings());
+  EnvironmentSettings env = ReadEnvironmentSettings();
+  SetTestPause(env.test_pause);
+  RunState state(process, std::move(env));
   const cli::Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
   cli::Command root = NewRootCommand(
       [&state](const ApiCall& call, const cli::Invocation& inv) { return state.Send(call, inv); },

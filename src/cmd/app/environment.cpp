@@ -15,7 +15,9 @@ std::optional<std::string> Variable(const char* name) {
 EnvironmentSettings ReadEnvironmentSettings() {
   return {.refresh_token = Variable(kRefreshTokenVariable),
           .api_host = Variable(kApiHostVariable),
-          .config_path = Variable(kConfigVariable)};
+          .config_path = Variable(kConfigVariable),
+          .home = Variable("HOME"),
+          .test_pause = Variable("SN_TEST_PAUSE").value_or("")};
 }
 
 }  // namespace sn

@@ -1,6 +1,6 @@
 #include "cmd/app/load_config.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +18,8 @@ ConfigStore::Values DefaultSettings() {
           {"retries_max", "3"}};
 }
 
+std::vector<std::string> OptionalSettings() { return {"timeout_ms"}; }
+
 namespace {
 
 // Where the configuration file is, or why there is none.
@@ -29,11 +31,10 @@ Result<std::filesystem::path> ConfigPath(const EnvironmentSettings& env) {
     }
     return std::filesystem::path(*env.config_path);
   }
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') {
+  if (!env.home || env.home->empty()) {
     return Error{"Error getting home directory: $HOME is not defined"};
   }
-  return std::filesystem::path(home) / ".sonaris";
+  return std::filesystem::path(*env.home) / ".sonaris";
 }
 
 void ReportSettings(const ConfigStore& store, bool found, bool verbose, std::ostream& out) {
@@ -69,6 +70,24 @@ void ReportEnvironment(const EnvironmentSettings& env, const ConfigStore& store,
   }
 }
 
+// The bound of each whole attempt: timeout_ms when it is a whole number from
+// 0 up (0: none), else kDefaultTimeoutMs, which a file created here implies.
+long long TimeoutFrom(const ConfigStore& store, const LogFunction& log) {
+  const std::string text = store.GetString("timeout_ms");
+  if (long long value = 0; !text.empty()) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value >= 0) return value;
+  }
+  for (const auto& [key, shown] : store.Settings()) {
+    // Absent or null, as in a file created here, it asks for nothing.
+    if (key != "timeout_ms" || (text.empty() && (shown.empty() || shown == "~"))) continue;
+    log(TerminalSafe("Warning: timeout_ms in config file " + store.path().string() + " is \"" +
+                     shown + "\", not a whole number of milliseconds from 0 up; the default of " +
+                     std::to_string(kDefaultTimeoutMs) + " ms applies"));
+  }
+  return kDefaultTimeoutMs;
+}
+
 }  // namespace
 
 bool TokensForThisRunOnly(const EnvironmentSettings& env, const ConfigStore& store) {
@@ -80,8 +99,18 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
                             const LogFunction& log) {
   Result<std::filesystem::path> config_path = ConfigPath(env);
   if (!config_path) return config_path.error();
-  ConfigStore& store = slot.emplace(std::move(config_path).value(), DefaultSettings());
+  ConfigStore& store =
+      slot.emplace(std::move(config_path).value(), DefaultSettings(), OptionalSettings());
   const std::string path = TerminalSafe(store.path().string());  // $HOME may hold anything
+
+  // After the end of the input, whatever is typed next is meant for the shell,
+  // not for a second prompt.
+  bool input_ended = false;
+  const auto ask = [&] {
+    std::optional<std::string> token = enterRefreshToken(in, out, log);
+    input_ended = input_ended || !token;
+    return token.value_or("");
+  };
 
   const Result<bool> found = store.Read();
   if (!found) return Error{"Error reading config file " + path + ": " + found.error().message};
@@ -89,8 +118,8 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
   // A run given its token by the environment is unattended: it neither asks
   // nor leaves a file behind.
   if (!*found && !env.refresh_token) {
-    store.Set("refresh_token", enterRefreshToken(in, out, log));
-    if (const Status written = store.Write(); !written) {
+    store.Set("refresh_token", ask());
+    if (const Status written = store.Create(); !written) {
       return Error{"↳ Error writing default config file: " + written.error().message};
     }
     out << "↳ Config file created at " << path << "\n\n";
@@ -102,8 +131,8 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
   settings.ApiConfig.AccessToken = store.GetString("access_token");
   settings.RetriesMax = store.GetInt("retries_max");
   settings.RetriesDelayMs = store.GetInt("retries_delay_ms");
-  settings.TimeoutMs = store.GetInt("timeout_ms");  // optional: absent from a file created here
-  for (const char* key : {"retries_max", "retries_delay_ms", "timeout_ms"}) {
+  settings.TimeoutMs = TimeoutFrom(store, log);
+  for (const char* key : {"retries_max", "retries_delay_ms"}) {
     if (const std::optional<std::string> warning = store.IntWarning(key)) {
       log(TerminalSafe(*warning));
     }
@@ -112,8 +141,8 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
   if (env.refresh_token) settings.ApiConfig.RefreshToken = *env.refresh_token;
   if (TokensForThisRunOnly(env, store)) settings.ApiConfig.AccessToken.clear();
 
-  if (settings.ApiConfig.RefreshToken.empty() && !env.refresh_token) {
-    if (const std::string token = enterRefreshToken(in, out, log); !token.empty()) {
+  if (settings.ApiConfig.RefreshToken.empty() && !env.refresh_token && !input_ended) {
+    if (const std::string token = ask(); !token.empty()) {
       settings.ApiConfig.RefreshToken = token;
       if (const Status written = store.SetAndSave("refresh_token", token); !written) {
         return Error{"↳ Error saving config file: " + written.error().message};

@@ -5,6 +5,8 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "cmd/app/environment.h"
@@ -17,8 +19,13 @@ namespace sn {
 // The default API origin.
 inline constexpr const char* kDefaultApiHost = "https://api.sonaris.io";
 
+// The bound of each whole attempt when timeout_ms is unset: 10 minutes.
+inline constexpr long long kDefaultTimeoutMs = 600'000;
+
 // The settings every configuration has before its file is read.
 ConfigStore::Values DefaultSettings();
+// The settings of sn's own that have no default.
+std::vector<std::string> OptionalSettings();
 
 // Whether the access tokens of a run under env are its own, neither taken from
 // the file nor saved there: with a refresh token from env, or an API host from

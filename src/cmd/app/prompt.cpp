@@ -133,7 +133,8 @@ std::string ReadLine(std::istream& in, std::string& reason) {
 
 }  // namespace
 
-std::string enterRefreshToken(std::istream& in, std::ostream& out, const LogFunction& log) {
+std::optional<std::string> enterRefreshToken(std::istream& in, std::ostream& out,
+                                             const LogFunction& log) {
   std::string reason;
   std::string line;
   {
@@ -147,7 +148,7 @@ std::string enterRefreshToken(std::istream& in, std::ostream& out, const LogFunc
   if (line.empty()) {
     log("↳ Failed to read refresh token from input: " + reason +
         "\n↳ You may add a refresh token later by editing the config file.\n");
-    return "";
+    return std::nullopt;
   }
   return Trim(line);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -13,8 +14,10 @@ namespace sn {
 // terminal (a DescriptorInput on one, or std::cin). The terminal is left as
 // found when the input ends and when a signal ends the run; Ctrl-Z hands it
 // back as found while stopped, and fg turns echo off again and asks again on
-// standard output. Returns the line with surrounding white space removed; ""
-// when the input ends before a line break or cannot be read, after logging why.
-std::string enterRefreshToken(std::istream& in, std::ostream& out, const LogFunction& log);
+// standard output. Returns the line with surrounding white space removed
+// ("" for a line of blanks); none when the input ends before a line break or
+// cannot be read, after logging why: then nothing more can be asked.
+std::optional<std::string> enterRefreshToken(std::istream& in, std::ostream& out,
+                                             const LogFunction& log);
 
 }  // namespace sn

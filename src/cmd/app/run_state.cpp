@@ -37,6 +37,15 @@ cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
   settings_.ApiConfig.ApiHost = *host;
   tokens_for_this_run_only_ = TokensForThisRunOnly(env_, *store_);
   known_access_token_ = store_->StoredString("access_token");
+  issuing_host_ = store_->StoredString("api_host");
+  // Waiting for another run's exchange is part of this run's time, and is said.
+  const std::string path = store_->path().string();
+  store_->SetLockWait({.bound = std::chrono::milliseconds(std::max(settings_.TimeoutMs, 0LL)),
+                       .notice = [this, path] {
+                         LogMessage(process_.out, process_.err,
+                                    "Waiting for another run's token exchange (it holds " +
+                                        TerminalSafe(path) + ")");
+                       }});
   return cli::Outcome::Done();
 }
 
@@ -54,14 +63,24 @@ cli::Outcome RunState::ApplyRefreshTokenOverride(const cli::Invocation& inv) {
 
 Result<bool> RunState::SaveAccessToken(const std::string& token) {
   if (tokens_for_this_run_only_ || !store_) return false;
-  if (Status saved = store_->SetAndSave("access_token", token); !saved) return saved.error();
+  // A token belongs to the host that issued it: a file that names another
+  // host by now would send it there.
+  if (Status saved = store_->SetAndSave("access_token", token, {{"api_host", issuing_host_}});
+      !saved) {
+    return saved.error();
+  }
   known_access_token_ = token;
   return true;
 }
 
 Status RunState::ShareExchange(const ExchangeStep& step) {
-  // A file that cannot be locked leaves the run to exchange as if alone.
-  if (!store_->Lock()) return step(std::nullopt);
+  // A file that cannot be locked leaves the run to exchange as if alone; a
+  // wait that outlasted the run's bound ends it.
+  if (Status locked = store_->Lock(); !locked) {
+    if (locked.error().error_number == kLockWaitExpired)
+      return Error{TerminalSafe(locked.error().message)};
+    return step(std::nullopt);
+  }
   std::optional<std::string> renewed;
   if (std::string stored = store_->StoredString("access_token"); stored != known_access_token_) {
     known_access_token_ = stored;

@@ -48,6 +48,8 @@ class RunState {
   // The access token the file held when this run last read or wrote it; a
   // different one there was saved by another run.
   std::string known_access_token_;
+  // The file's api_host as this run read it: the host that issues its tokens.
+  std::string issuing_host_;
 };
 
 }  // namespace sn

@@ -50,10 +50,11 @@ std::vector<cli::ManSection> RootSections() {
                 "api_host (the API origin, default https://api.sonaris.io), refresh_token, "
                 "access_token (cached and renewed by sn), retries_max (retries after a failed "
                 "request, default 3), retries_delay_ms (the wait after each retried request, "
-                "default 500) and the optional timeout_ms (a bound on each whole attempt; 0, the "
-                "default, sets none beyond the connect bound of 30 seconds and the stall bound "
-                "of 60). Other keys are kept. A file that is not a YAML mapping stops sn and is "
-                "never overwritten."},
+                "default 500) and the optional timeout_ms (a bound on each whole attempt and on "
+                "the wait for another run's token exchange, 10 minutes when unset; 0 sets none "
+                "beyond the connect bound of 30 seconds and the stall bound of 1 KiB in 60). "
+                "Other keys are kept. A file that is not a YAML mapping holding one of these "
+                "keys stops sn and is never overwritten."},
            }},
       {.title = "EXIT STATUS",
        .items =

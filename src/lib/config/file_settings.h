@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "lib/config/yaml_document.h"
 #include "base/result.h"
+#include "lib/config/yaml_document.h"
 
 namespace sn {
 

@@ -15,19 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// As many links as the kernel follows before it gives up (ELOOP).
-constexpr int kMaxLinks = 40;
-
-std::string NotYours(uid_t uid) {
-  return "uid " + std::to_string(uid) + ", not by you (uid " + std::to_string(::geteuid()) + ")";
-}
-
-std::string OctalMode(mode_t mode) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
-  return text;
-}
-
 // What a reason says the file is: the path itself, or the target of its link.
 std::string Subject(const ConfigTarget& where) {
   return where.linked ? "it is a symbolic link to " + where.target.string() + ", which" : "it";
@@ -50,17 +37,6 @@ Status CheckType(mode_t mode, const ConfigTarget& where) {
   return Error{Subject(where) + " is " + KindOf(mode) + ", not a regular file"};
 }
 
-// A file that does not exist yet is made only where the user is at home, so
-// that one user's run never takes a place another user controls.
-Status CheckDirectory(const fs::path& path) {
-  const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  struct stat info {};
-  if (::stat(parent.c_str(), &info) != 0) return Success();  // creating it fails and says why
-  if (info.st_uid == ::geteuid()) return Success();
-  return Error{"it does not exist, and sn creates it only in a directory of your own: " +
-               parent.string() + " is owned by " + NotYours(info.st_uid)};
-}
-
 Result<std::string> ReadChecked(int fd, const fs::path& path, const ConfigTarget& where,
                                 struct stat& info) {
   if (::fstat(fd, &info) != 0) return Error{std::strerror(errno)};
@@ -69,34 +45,6 @@ Result<std::string> ReadChecked(int fd, const fs::path& path, const ConfigTarget
 }
 
 }  // namespace
-
-Result<ConfigTarget> FindConfigTarget(const fs::path& path) {
-  ConfigTarget where{.target = path};
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat info {};
-    if (::lstat(where.target.c_str(), &info) != 0) {
-      if (errno != ENOENT) return Error{std::strerror(errno)};
-      if (where.linked) return Error{Subject(where) + " does not exist"};
-      if (Status directory = CheckDirectory(path); !directory) return directory.error();
-      return where;
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      where.exists = true;
-      return where;
-    }
-    // Someone else's link could lead anywhere this user may write.
-    if (info.st_uid != ::geteuid()) {
-      const std::string link = where.linked ? "its link " + where.target.string() : "it";
-      return Error{link + " is a symbolic link owned by " + NotYours(info.st_uid)};
-    }
-    std::error_code error;
-    const fs::path next = fs::read_symlink(where.target, error);
-    if (error) return Error{error.message()};
-    where.target = next.is_absolute() ? next : where.target.parent_path() / next;
-    where.linked = true;
-  }
-  return Error{std::strerror(ELOOP)};
-}
 
 Status CheckConfigFile(const struct stat& info, const fs::path& path, const ConfigTarget& where) {
   if (Status type = CheckType(info.st_mode, where); !type) return type;
@@ -128,13 +76,17 @@ Result<ConfigFileContent> ReadConfigFile(const fs::path& path) {
   if (!where) return where.error();
   ConfigFileContent content{.where = *where};
   if (!where->exists) return content;
+  const int directory = where->directory->fd();
+  const char* name = where->name.c_str();
   struct stat info {};
-  if (::lstat(where->target.c_str(), &info) != 0) return Error{std::strerror(errno)};
+  if (::fstatat(directory, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return Error{std::strerror(errno)};
+  }
   if (Status type = CheckType(info.st_mode, *where); !type) return type.error();
   // Should the file be swapped for a link or a FIFO meanwhile, the open fails
   // or returns at once, and what was opened is checked again.
   const int fd =
-      ::open(where->target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+      ::openat(directory, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Error{std::strerror(errno)};
   Result<std::string> text = ReadChecked(fd, path, *where, info);
   ::close(fd);

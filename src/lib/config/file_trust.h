@@ -11,25 +11,12 @@
 #include <vector>
 
 #include "base/result.h"
+#include "lib/config/location.h"
 
 namespace sn {
 
 // No settings file comes near this; past it, a file is no settings file.
 inline constexpr std::size_t kMaxConfigBytes = std::size_t{1} << 20;
-
-// Where the configuration file of a path lives.
-struct ConfigTarget {
-  std::filesystem::path target;  // the path with its links followed
-  bool linked = false;           // the path is a symbolic link
-  bool exists = false;
-};
-
-// Follows the links of path, each of which must belong to the effective user,
-// to a file that exists, or finds nothing where path is no link and its
-// directory belongs to the effective user (or is missing, and creating the
-// file there fails as it would). A link to nothing is refused rather than
-// created through. The reason, as a clause that follows "<path>: ", when not.
-[[nodiscard]] Result<ConfigTarget> FindConfigTarget(const std::filesystem::path& path);
 
 // Refuses a file found as where that is not a regular file, not the effective
 // user's own, writable by group or others, or larger than kMaxConfigBytes.

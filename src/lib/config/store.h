@@ -25,14 +25,20 @@ class ConfigStore {
   // unquoted ("3" is a number); values set during a run are texts.
   using Values = std::map<std::string, std::string>;
 
-  ConfigStore(std::filesystem::path path, Values defaults);
+  // optional_keys are the settings of sn's own that have no default. A file
+  // that holds none of these keys nor those of the defaults is no
+  // configuration file; a store that knows no keys at all takes any mapping.
+  ConfigStore(std::filesystem::path path, Values defaults,
+              std::vector<std::string> optional_keys = {});
 
   const std::filesystem::path& path() const { return path_; }
   // Reads the file: false when it does not exist; the reason when it exists
   // but cannot be read or used, leaving the store as it was. The file must
   // be a regular file of the effective user's own (links too), not writable
-  // by group or others, and at most 1 MiB; where it does not exist, its
-  // directory must be the user's own.
+  // by group or others, and at most 1 MiB, in a directory that passes the
+  // checks of FindConfigTarget; where it does not exist, its directory must be
+  // the user's own. A file that is not empty must be a configuration file: a
+  // mapping that holds at least one of the store's keys.
   [[nodiscard]] Result<bool> Read();
   // Takes the file layer from the text of a configuration file; on failure
   // the reason, leaving the store as it was.
@@ -52,22 +58,34 @@ class ConfigStore {
   // text (a collection in YAML flow style).
   std::vector<std::pair<std::string, std::string>> Settings() const;
 
-  // Writes the values set during this run to the file. Under an exclusive
-  // lock the file is checked as Read does and read again, so that what other
-  // runs wrote meanwhile is kept and only the values set during this run are
-  // laid over it, each where it stands (EditInPlace); then it is replaced
-  // atomically with mode 0600. A file that holds nothing yet, or whose shape
-  // allows no such edit, is written anew with every setting the store knows,
-  // defaults included, keys in order. The reason on failure, the file as it
-  // was.
-  [[nodiscard]] Status Write();
-  [[nodiscard]] Status SetAndSave(const std::string& key, const std::string& value);
+  // Writes the values set during this run to the file, which must exist:
+  // only a first run creates it (Create). Under an exclusive lock the file is
+  // checked as Read does and read again, so that what other runs wrote
+  // meanwhile is kept and only the values set during this run are laid over
+  // it, each where it stands (EditInPlace); then it is replaced atomically
+  // with mode 0600 and its group. A file that holds nothing yet, or whose
+  // shape allows no such edit, is written anew with every setting the store
+  // knows, defaults included, keys in order. Nothing is written when the
+  // file's values of the keys of only_if are not those given, when the result
+  // would be larger than kMaxConfigBytes, into a directory of another user's,
+  // or when, at the last moment, the file's name no longer names the file
+  // locked or another program changed it. The reason on failure, the file as
+  // it was.
+  [[nodiscard]] Status Write(const Values& only_if = {});
+  // Write, creating the file when it does not exist.
+  [[nodiscard]] Status Create();
+  [[nodiscard]] Status SetAndSave(const std::string& key, const std::string& value,
+                                  const Values& only_if = {});
+
+  // How long a wait for another run's lock may last, and what it says.
+  void SetLockWait(LockWait wait) { lock_wait_ = std::move(wait); }
 
   // Takes the file's lock and reads the file again under it, holding the lock
   // until Unlock: a run can then decide on what other runs wrote and write
   // its own, with no other run's write in between. Write uses the lock held
   // instead of waiting for one of its own. The reason when the lock cannot
-  // be taken; a file that cannot be read again keeps what was read before.
+  // be taken (also when the file no longer exists: Lock creates none); a file
+  // that cannot be read again keeps what was read before.
   [[nodiscard]] Status Lock();
   void Unlock();
   // The file's value of key as last read or written (its default when the
@@ -79,18 +97,22 @@ class ConfigStore {
   bool Holds(const std::string& key) const;
   // The new text of a file that holds text, parsed as file.
   [[nodiscard]] Result<std::string> Render(const FileSettings& file, std::string_view text) const;
-  [[nodiscard]] Status WriteLocked(LockedFile& lock, const ConfigTarget& where);
+  [[nodiscard]] Status WriteLocked(LockedFile& lock, const Values& only_if);
+  [[nodiscard]] Status WriteCreating(LockedFile::Creation creation, const Values& only_if);
+  // Refuses a file whose settings hold none of the store's keys.
+  [[nodiscard]] Status CheckIsConfiguration(const FileSettings& file) const;
   // Where a write or the lock goes, once the file there has passed the checks.
   [[nodiscard]] Result<ConfigTarget> TrustedTarget() const;
 
   std::filesystem::path path_;
   Values defaults_;
+  std::vector<std::string> optional_keys_;
   FileSettings file_;
   std::string file_text_;  // what file_ was parsed from
   Values overrides_;
   std::vector<std::string> warnings_;
+  LockWait lock_wait_;
   std::optional<LockedFile> held_;  // between Lock and Unlock
-  bool written_while_held_ = false;
 };
 
 }  // namespace sn

@@ -22,8 +22,8 @@ void AttemptWatch::Start() {
   api_.easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
   api_.easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
   start_ = Clock::now();
-  last_byte_.reset();
-  received_ = -1;
+  span_start_.reset();
+  span_base_ = 0;
   stalled_ = false;
   last_requested_.clear();
 }
@@ -32,7 +32,8 @@ void AttemptWatch::Start() {
 // attempt goes out, redirects included.
 int AttemptWatch::OnConnected(void* self, char*, char*, int, int) {
   auto& watch = *static_cast<AttemptWatch*>(self);
-  watch.last_byte_ = Clock::now();
+  watch.span_start_ = Clock::now();
+  watch.span_base_ = -1;  // taken at the next progress call
   char* url = nullptr;
   if (watch.api_.easy_getinfo(watch.curl_, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) {
     watch.last_requested_ = url;
@@ -41,27 +42,31 @@ int AttemptWatch::OnConnected(void* self, char*, char*, int, int) {
 }
 
 // libcurl calls this at least once a second while an attempt runs, also when
-// nothing arrives. Counting header bytes as well as body bytes keeps a server
-// that is slow to send its headers from counting as stalled while they come.
+// nothing arrives. Header bytes count as well as body bytes, so that a server
+// slow to send its headers is measured as one slow to send its body.
 int AttemptWatch::OnProgress(void* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
   auto& watch = *static_cast<AttemptWatch*>(self);
-  if (!watch.last_byte_) return 0;
+  if (!watch.span_start_) return 0;
   long header_bytes = 0;
   watch.api_.easy_getinfo(watch.curl_, CURLINFO_HEADER_SIZE, &header_bytes);
+  const curl_off_t counted = received + header_bytes;
+  // A redirect starts its count anew.
+  if (watch.span_base_ < 0 || counted < watch.span_base_) watch.span_base_ = counted;
   const Clock::time_point now = Clock::now();
-  if (received + header_bytes != watch.received_) {
-    watch.received_ = received + header_bytes;
-    watch.last_byte_ = now;
+  if (now - *watch.span_start_ < watch.bounds_.stall) return 0;
+  if (counted - watch.span_base_ >= watch.bounds_.stall_bytes) {
+    watch.span_start_ = now;
+    watch.span_base_ = counted;
     return 0;
   }
-  if (now - *watch.last_byte_ < watch.bounds_.stall) return 0;
   watch.stalled_ = true;
   return 1;  // libcurl ends the attempt with CURLE_ABORTED_BY_CALLBACK
 }
 
 std::optional<std::string> AttemptWatch::EndedBy(CURLcode result) const {
   if (result == CURLE_ABORTED_BY_CALLBACK && stalled_) {
-    return "the stall bound: no byte received for " + durationText(bounds_.stall);
+    return "the stall bound: less than " + std::to_string(bounds_.stall_bytes) +
+           " bytes received in " + durationText(bounds_.stall);
   }
   if (result != CURLE_OPERATION_TIMEDOUT) return std::nullopt;
   // libcurl counts in whole milliseconds and may end an attempt a little

@@ -17,8 +17,11 @@ namespace sn {
 // any attempt that takes longer.
 struct TimeBounds {
   std::chrono::milliseconds connect{30'000};  // name lookup, TCP connection and TLS handshake
-  std::chrono::milliseconds stall{60'000};    // once connected, with no byte received
-  std::chrono::milliseconds whole{0};         // timeout_ms of the configuration
+  // Once connected, an attempt that receives fewer than stall_bytes in a span
+  // of stall ends: a trickle is no answer.
+  std::chrono::milliseconds stall{60'000};
+  long long stall_bytes = 1024;
+  std::chrono::milliseconds whole{0};  // timeout_ms of the configuration
 };
 
 class AttemptWatch {
@@ -48,9 +51,9 @@ class AttemptWatch {
   TimeBounds bounds_;
   Clock::time_point start_;
   // Only once a connection is ready does the stall bound apply; before, the
-  // connect bound does.
-  std::optional<Clock::time_point> last_byte_;
-  curl_off_t received_ = -1;  // body and header bytes when last seen
+  // connect bound does. The span under way began then, with this many bytes in.
+  std::optional<Clock::time_point> span_start_;
+  curl_off_t span_base_ = 0;
   bool stalled_ = false;
   std::string last_requested_;
 };

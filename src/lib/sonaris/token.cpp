@@ -101,13 +101,18 @@ Status CheckSendableToken(std::string_view token) {
   if (token.size() > kMaxTokenBytes) {
     return Error{"it is longer than " + std::to_string(kMaxTokenBytes) + " bytes"};
   }
-  for (const char c : token) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char code[8];
-      std::snprintf(code, sizeof code, "U+%04X", byte);
-      return Error{std::string("it contains the control character ") + code};
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    unsigned byte = static_cast<unsigned char>(token[i]);
+    // C1 controls (U+0080 to U+009F, two bytes in UTF-8) act on terminals as C0 ones do.
+    if (byte == 0xC2 && i + 1 < token.size() &&
+        (static_cast<unsigned char>(token[i + 1]) & 0xE0) == 0x80) {
+      byte = static_cast<unsigned char>(token[i + 1]);
+    } else if (byte >= 0x20 && byte != 0x7F) {
+      continue;
     }
+    char code[8];
+    std::snprintf(code, sizeof code, "U+%04X", byte);
+    return Error{std::string("it contains the control character ") + code};
   }
   return Success();
 }

@@ -29,8 +29,9 @@ struct TokenExchange {
 [[nodiscard]] Result<TokenExchange> FetchNewAccessToken(ClientContext& ctx);
 
 // Whether token can travel in a request header; the Error says why not: a
-// control character (CR and LF would add headers, NUL would cut the token
-// short) or more than kMaxTokenBytes.
+// C0 or C1 control character (CR and LF would add headers, NUL would cut the
+// token short, and a C1 one acts on a terminal that shows it) or more than
+// kMaxTokenBytes.
 [[nodiscard]] Status CheckSendableToken(std::string_view token);
 
 // How debug lines show a token: shortened and safe for the terminal.

@@ -52,12 +52,19 @@ CharText TerminalChar(char32_t c) {
   return text;
 }
 
+CharText OutsideTextChar(char32_t c) {
+  if (!IsLayoutControl(c)) return TerminalChar(c);
+  return {{'\\', 'u', kHexDigits[(c >> 12) & 0xF], kHexDigits[(c >> 8) & 0xF],
+           kHexDigits[(c >> 4) & 0xF], kHexDigits[c & 0xF]},
+          6};
+}
+
 CharText JsonStringChar(char32_t c) {
   if (c == U'"' || c == U'\\') return Escaped(static_cast<char>(c));
   return TerminalChar(c);
 }
 
-std::string TerminalSafe(std::string_view text) { return Escape<TerminalChar>(text); }
+std::string TerminalSafe(std::string_view text) { return Escape<OutsideTextChar>(text); }
 
 std::string JsonEscape(std::string_view text) { return Escape<JsonStringChar>(text); }
 

@@ -39,17 +39,9 @@ class ConfigHookTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "sn-home-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     home = pattern;
-    if (const char* old = std::getenv("HOME")) old_home = old;
-    ::setenv("HOME", home.c_str(), 1);
+    env.home = home.string();
   }
-  ~ConfigHookTest() override {
-    if (old_home) {
-      ::setenv("HOME", old_home->c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
-    fs::remove_all(home);
-  }
+  ~ConfigHookTest() override { fs::remove_all(home); }
 
   Result<Settings> Init(const std::string& input, Settings flags = {}) {
     std::istringstream in(input);
@@ -68,7 +60,6 @@ class ConfigHookTest : public ::testing::Test {
   }
 
   fs::path home;
-  std::optional<std::string> old_home;
   EnvironmentSettings env;
   std::optional<ConfigStore> store;
   std::ostringstream out;
@@ -80,12 +71,11 @@ std::string DefaultsWith(const std::string& refresh_token) {
          "\nretries_delay_ms: 500\nretries_max: 3\n";
 }
 
-TEST_F(ConfigHookTest, FirstRunWithClosedInputPromptsTwiceAndCarriesOn) {
+TEST_F(ConfigHookTest, FirstRunWithClosedInputPromptsOnceAndCarriesOn) {
   const Result<Settings> settings = Init("");
   ASSERT_TRUE(settings.ok()) << settings.error().message;
-  EXPECT_EQ(out.str(),
-            std::string(kPrompt) + "↳ Config file created at " + Path() + "\n\n" + kPrompt);
-  EXPECT_EQ(logged, (std::vector<std::string>{kReadFailure, kReadFailure}));
+  EXPECT_EQ(out.str(), std::string(kPrompt) + "↳ Config file created at " + Path() + "\n\n");
+  EXPECT_EQ(logged, (std::vector<std::string>{kReadFailure}));
   EXPECT_EQ(ReadConfig(), DefaultsWith("\"\""));
   EXPECT_EQ(settings->ApiConfig.ApiHost, "https://api.sonaris.io");
   EXPECT_EQ(settings->ApiConfig.RefreshToken, "");
@@ -151,14 +141,14 @@ TEST_F(ConfigHookTest, UnusableFilesFailWithoutPromptOrChange) {
 }
 
 TEST_F(ConfigHookTest, AMissingHomeFails) {
-  ::setenv("HOME", "", 1);
+  env.home = "";
   const Result<Settings> settings = Init("");
   ASSERT_FALSE(settings.ok());
   EXPECT_EQ(settings.error().message, "Error getting home directory: $HOME is not defined");
 }
 
 TEST_F(ConfigHookTest, AFailedFirstWriteFails) {
-  ::setenv("HOME", "/nonexistent/sn-home", 1);
+  env.home = "/nonexistent/sn-home";
   const Result<Settings> settings = Init("tok\n");
   ASSERT_FALSE(settings.ok());
   EXPECT_EQ(settings.error().message,
@@ -174,7 +164,7 @@ TEST(Prompt, LeavesWhatFollowsTheLineInTheDescriptor) {
   DescriptorInput buffer(fds[0]);
   std::istream in(&buffer);
   std::ostringstream out;
-  EXPECT_EQ(enterRefreshToken(in, out, [](std::string_view) {}), "tok");
+  EXPECT_EQ(enterRefreshToken(in, out, [](std::string_view) {}), std::optional<std::string>("tok"));
   char rest[8] = {};
   EXPECT_EQ(::read(fds[0], rest, sizeof rest), 4);
   EXPECT_EQ(std::string(rest), "rest");
@@ -186,7 +176,7 @@ TEST(Prompt, NamesTheReasonAReadFailed) {
   std::istream in(&buffer);
   std::ostringstream out;
   std::string message;
-  EXPECT_EQ(enterRefreshToken(in, out, [&](std::string_view m) { message = m; }), "");
+  EXPECT_EQ(enterRefreshToken(in, out, [&](std::string_view m) { message = m; }), std::nullopt);
   EXPECT_EQ(message,
             "↳ Failed to read refresh token from input: Is a directory\n"
             "↳ You may add a refresh token later by editing the config file.\n");
@@ -210,7 +200,8 @@ TEST(Prompt, ATokenTypedAtATerminalIsNotEchoed) {
   DescriptorInput buffer(slave);
   std::istream in(&buffer);
   std::ostringstream out;
-  EXPECT_EQ(enterRefreshToken(in, out, [](std::string_view) {}), "secret");
+  EXPECT_EQ(enterRefreshToken(in, out, [](std::string_view) {}),
+            std::optional<std::string>("secret"));
   typist.join();
   termios mode{};
   ASSERT_EQ(::tcgetattr(slave, &mode), 0);

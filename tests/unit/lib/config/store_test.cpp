@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lib/config/atomic_write.h"
+#include "lib/config/location.h"
 #include "lib/config/store.h"
 
 namespace sn {
@@ -93,7 +94,8 @@ TEST_F(ConfigStoreTest, AMissingFileReadsAsNoneAndIsCreatedWithModeSixHundred) {
   ASSERT_TRUE(found.ok());
   EXPECT_FALSE(*found);
   ::umask(0);
-  const Status written = store.SetAndSave("refresh_token", "tok");
+  store.Set("refresh_token", "tok");
+  const Status written = store.Create();
   ::umask(022);
   ASSERT_TRUE(written.ok()) << written.error().message;
   EXPECT_EQ(ReadFile(), "access_token: \"\"\nrefresh_token: tok\nretries_max: 3\n");
@@ -265,11 +267,13 @@ TEST_F(ConfigStoreTest, StaleTemporaryFilesGoAndOtherFilesStay) {
 TEST_F(ConfigStoreTest, TheNamedTemporaryWayWritesTheSameAndLeavesNothing) {
   WriteFile("old\n");
   fs::permissions(path, fs::perms(0644));
-  ASSERT_TRUE(ReplaceFileThroughNamedTemporary(path, "new: 1\n").ok());
+  const Result<ConfigTarget> where = FindConfigTarget(path);
+  ASSERT_TRUE(where.ok()) << where.error().message;
+  ASSERT_TRUE(ReplaceFileThroughNamedTemporary(*where, {.content = "new: 1\n"}).ok());
   EXPECT_EQ(ReadFile(), "new: 1\n");
   EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
   EXPECT_EQ(FilesInDir(), std::vector<std::string>{".sonaris"});
-  EXPECT_TRUE(IsTemporaryName(path, ".sonaris.tmp-a1B2c3"));
+  EXPECT_TRUE(IsTemporaryName(".sonaris", ".sonaris.tmp-a1B2c3"));
 }
 
 // A write that fails as on a full disk: no empty file is left where there
@@ -282,7 +286,8 @@ TEST_F(ConfigStoreTest, AFailedFirstWriteLeavesNoFile) {
     ::setrlimit(RLIMIT_FSIZE, &none);
     std::signal(SIGXFSZ, SIG_IGN);
     ConfigStore store(path, kDefaults);
-    const Status written = store.SetAndSave("refresh_token", "tok");
+    store.Set("refresh_token", "tok");
+    const Status written = store.Create();
     const bool expected =
         !written.ok() && written.error().message == "write " + path.string() + ": File too large";
     ::_exit(expected && !fs::exists(path) && fs::is_empty(dir) ? 0 : 1);

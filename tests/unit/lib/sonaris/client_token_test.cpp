@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Escape", "a\x1b[2Jb", R"(a\u001b[2Jb)",
                     "it contains the control character U+001B"},
         HostileCase{"Delete", "a\x7f", "a\x7f", "it contains the control character U+007F"},
+        HostileCase{"NextLine",
+                    "a\xc2\x85"
+                    "b",
+                    R"(a\u0085b)", "it contains the control character U+0085"},
         HostileCase{"TooLong", kLong, kLong, "it is longer than 65536 bytes"}),
     [](const auto& info) { return info.param.name; });
 

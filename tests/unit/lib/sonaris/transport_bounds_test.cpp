@@ -36,8 +36,9 @@ TEST(TransportBounds, TheStallBoundEndsAnAnswerThatStops) {
   ASSERT_TRUE(response) << response.error().message;
   EXPECT_EQ(response->status, 200);
   ASSERT_FALSE(response->body);
-  EXPECT_EQ(response->body.error().message,
-            "Attempt of GET " + url + " ended by the stall bound: no byte received for 1 s");
+  EXPECT_EQ(
+      response->body.error().message,
+      "Attempt of GET " + url + " ended by the stall bound: less than 1024 bytes received in 1 s");
 }
 
 // A TLS handshake that the server never answers is part of connecting.
@@ -54,14 +55,30 @@ TEST(TransportBounds, TheConnectBoundCoversTheTlsHandshake) {
 }
 
 // Twenty bytes a fifth of a second apart take longer than the stall bound,
-// yet never stop for as long.
+// yet bring more than its bytes in every span.
 TEST(TransportBounds, AnAnswerThatDripsIsNotStalled) {
   const RawServer dripping(kHead, "x", 20, milliseconds(200));
   const Result<HttpResponse> response =
-      Get(dripping.Origin() + "/api/x", {.stall = milliseconds(3000)});
+      Get(dripping.Origin() + "/api/x", {.stall = milliseconds(3000), .stall_bytes = 5});
   ASSERT_TRUE(response) << response.error().message;
   ASSERT_TRUE(response->body) << response->body.error().message;
   EXPECT_EQ(*response->body, std::string(20, 'x'));
+}
+
+// A byte now and then is no answer: fewer bytes than the bound asks for in
+// a span end the attempt, whether they come in the body or in a header line.
+TEST(TransportBounds, ATrickleIsStalled) {
+  for (const std::string& head : {kHead, std::string("HTTP/1.1 200 OK\r\nX-Slow: ")}) {
+    const RawServer trickling(head, "x", 1000, milliseconds(400));
+    const std::string url = trickling.Origin() + "/api/x";
+    const Result<HttpResponse> response =
+        Get(url, {.stall = milliseconds(1000), .stall_bytes = 10});
+    const std::string message = response ? (response->body ? "" : response->body.error().message)
+                                         : response.error().message;
+    EXPECT_EQ(message, "Attempt of GET " + url +
+                           " ended by the stall bound: less than 10 bytes received in 1 s")
+        << head;
+  }
 }
 
 }  // namespace

@@ -96,7 +96,12 @@ TEST(TerminalText, ControlsEscapedAsThePrinterEscapesThem) {
       {"c1 \xC2\x9B[2J \xC2\x85", "c1 \\u009b[2J \\u0085"},
       {"nbsp \xC2\xA0 \xC2\xBF", "nbsp \xC2\xA0 \xC2\xBF"},
       {"bad \xFF\xC0", "bad \xEF\xBF\xBD\xEF\xBF\xBD"},
-      {"\xE2\x80\xA8", "\xE2\x80\xA8"},
+      // Bidirectional controls and separators would reorder or break the line shown.
+      {"\xE2\x80\xA8 \xE2\x80\xA9", "\\u2028 \\u2029"},
+      {"abc\xE2\x80\xAE"
+       "cba \xE2\x80\xAA \xE2\x81\xA6 \xE2\x81\xA9",
+       "abc\\u202ecba \\u202a \\u2066 \\u2069"},
+      {"\xE2\x80\xA9\xE2\x80\xAF \xE2\x81\xAA", "\\u2029\xE2\x80\xAF \xE2\x81\xAA"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(TerminalSafe(in), out) << in;
   EXPECT_EQ(JsonEscape("say \"hi\" \\ \x01\n\xFF"), "say \\\"hi\\\" \\\\ \\u0001\\n\xEF\xBF\xBD");
