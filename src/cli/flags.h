@@ -26,8 +26,8 @@ struct Flag {
   // Text flags: the values the flag accepts, which completion offers and man
   // pages list; empty when any value is accepted. Parsing does not check them.
   std::vector<std::string> allowed;
-  // Left out of help and Markdown pages, whose texts are fixed; still parsed,
-  // completed and listed in man pages.
+  // Left out of help, Markdown and man pages' listings, which must agree and
+  // whose texts are fixed; still parsed and completed.
   bool hidden = false;
 };
 
