@@ -31,8 +31,8 @@ struct Flag {
   std::vector<std::string> examples;
   // Text flags: the value is a comma-separated list, completed piece by piece.
   bool list = false;
-  // Left out of help and Markdown pages, whose texts are fixed; still parsed,
-  // completed and listed in man pages.
+  // Left out of help, Markdown and man pages' listings, which must agree and
+  // whose texts are fixed; still parsed and completed.
   bool hidden = false;
 };
 

@@ -256,8 +256,9 @@ void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& optio
   WriteParagraphs(out, cmd.long_help.empty() ? cmd.short_help : cmd.long_help);
 
   WriteCommands(out, chain);
-  WriteFlags(out, "OPTIONS", chain.LocalFlagsListed());
-  WriteFlags(out, "OPTIONS INHERITED FROM PARENT COMMANDS", chain.InheritedFlagsListed());
+  WriteFlags(out, "OPTIONS", ShownFlags(chain.LocalFlagsListed()));
+  WriteFlags(out, "OPTIONS INHERITED FROM PARENT COMMANDS",
+             ShownFlags(chain.InheritedFlagsListed()));
   for (const ManSection& section : cmd.man_sections) WriteSection(out, section);
   if (!chain.parent()) {
     for (const ManSection& section : options.root_sections) WriteSection(out, section);

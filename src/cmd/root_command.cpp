@@ -50,6 +50,8 @@ cli::ManSection OutputFormatsSection() {
           "status are the same in every format.",
       .items =
           {
+              {"--format=pretty|raw|compact|ndjson|csv|tsv",
+               "How the answer is printed, in one of the formats below; pretty by default."},
               {"pretty",
                "The default: indented by two blanks, coloured on a terminal, numbers written as "
                "whole numbers or with six decimals."},

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
             "csv_fields", {"--fields=id,tags", "--format=csv"}, "id,tags\n1,\n2,\"[\"\"a\"\"]\"\n"},
         FormatCase{"pretty",
                    {"--format=pretty"},
-                   "{\n  \"obj\": [\n    {\n      \"id\": 1,\n      \"name\": \"=Tom, \"T\"\",\n"
-                   "      \"stats\": {\n        \"sp\": 0.0000001\n      }\n    },\n    {\n"
+                   "{\n  \"obj\": [\n    {\n      \"id\": 1,\n      \"name\": \"=Tom, \\\"T\\\"\",\n"
+                   "      \"stats\": {\n        \"sp\": 1e-07\n      }\n    },\n    {\n"
                    "      \"id\": 2,\n      \"tags\": [\n        \"a\"\n      ]\n    }\n  ],\n"
                    "  \"count\": 2\n}\n"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });

@@ -1,5 +1,5 @@
-// A hidden flag: parsed, completed and in man pages, but never in help or
-// Markdown pages, whose texts are fixed.
+// A hidden flag: parsed and completed, but never in the listings of help,
+// Markdown or man pages.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -74,12 +74,12 @@ TEST_F(HiddenFlag, CompletionOffersItAndItsValues) {
   EXPECT_EQ(texts({"plain", "--shape", "s"}), (Texts{"square"}));
 }
 
-TEST_F(HiddenFlag, ManPagesListIt) {
+TEST_F(HiddenFlag, ManPagesLeaveItOutOfTheirListings) {
   std::ostringstream page;
   WriteManPage(tree.ChainOf("fruit apple"), page, {});
-  EXPECT_NE(page.str().find("\\fB\\-\\-shape\\fR=round|\\:square"), std::string::npos)
-      << page.str();
-  EXPECT_NE(page.str().find("\\fB\\-\\-core\\fR"), std::string::npos) << page.str();
+  EXPECT_EQ(page.str().find("shape"), std::string::npos) << page.str();
+  EXPECT_EQ(page.str().find("core"), std::string::npos) << page.str();
+  EXPECT_NE(page.str().find("\\fB\\-\\-global\\fR"), std::string::npos) << page.str();
 }
 
 }  // namespace
