@@ -58,7 +58,9 @@ const Flag* FlagSet::FindShorthand(char shorthand) const {
 std::vector<const Flag*> FlagSet::Listed() const {
   std::vector<const Flag*> result;
   result.reserve(flags_.size());
-  for (const Flag& flag : flags_) result.push_back(&flag);
+  for (const Flag& flag : flags_) {
+    if (!flag.hidden) result.push_back(&flag);
+  }
   if (sort_) std::stable_sort(result.begin(), result.end(), ByName);
   return result;
 }

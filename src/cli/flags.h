@@ -26,6 +26,8 @@ struct Flag {
   // Text flags: the values the flag accepts, which completion offers and man
   // pages list; empty when any value is accepted. Parsing does not check them.
   std::vector<std::string> allowed;
+  // Accepted on the command line but left out of every listing (help, pages, completion).
+  bool hidden = false;
 };
 
 // Parses a yes/no value the way GNU-style tools accept it (1, t, true, TRUE, ...).
@@ -45,7 +47,7 @@ class FlagSet {
 
   bool empty() const { return flags_.empty(); }
   const std::vector<Flag>& InDefinitionOrder() const { return flags_; }
-  // Definition order, or by name when sorting is on.
+  // Definition order, or by name when sorting is on; hidden flags left out.
   std::vector<const Flag*> Listed() const;
 
  private:
