@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signal);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
+  if (!options->large_file.empty() && !std::ifstream(options->large_file)) {
+    std::fprintf(stderr, "sn-sandbox: cannot read %s\n", options->large_file.c_str());
+    return 1;
+  }
   try {
     sandbox::Service service(*options);
     std::printf("sn-sandbox listening on %s\n", service.Origin().c_str());

@@ -29,6 +29,7 @@ const char* const kUsage =
     "  --fail-count K       only the first K GET requests fail (default: all)\n"
     "  --large-bytes N      answer the large path with about N bytes of track objects\n"
     "  --large-path P       the path of the large answer (default /api/track/list/filter)\n"
+    "  --large-file F       answer the large path with the bytes of file F\n"
     "  --log                print one line per request on standard error\n"
     "  --help               show this text\n"
     "\n"
@@ -77,6 +78,7 @@ const std::vector<OptionRule>& OptionRules() {
       {"fail-count", Number(&Options::fail_count, 0, kBig)},
       {"large-bytes", Number(&Options::large_bytes, 0, 4LL << 30)},
       {"large-path", Text(&Options::large_path)},
+      {"large-file", Text(&Options::large_file)},
       // Left out of the usage: bench/run.sh's paced case, the large answer as a network
       // slower than the loopback delivers it.
       {"pace-bytes-per-second", Number(&Options::pace_bytes_per_second, 1, 1LL << 40)},

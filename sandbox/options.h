@@ -17,6 +17,7 @@ struct Options {
   int fail_count = -1;  // how many GETs fail with fail_status; -1: all of them
   std::size_t large_bytes = 0;
   std::string large_path = "/api/track/list/filter";
+  std::string large_file;  // served as the large answer instead of invented track objects
   std::size_t pace_bytes_per_second = 0;  // the large answer's rate; 0: as fast as read
   bool log = false;
   bool help = false;

@@ -3,8 +3,11 @@
 #include <simdjson.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
+#include <stdexcept>
 
 #include "answers.h"
 #include "json_writer.h"
@@ -32,6 +35,16 @@ std::string RefreshTokenOf(const std::string& body) {
   return std::string(token);
 }
 
+// The bench's corpus of answer shapes is served this way; a file that cannot be read stops the
+// start, as a bad port does.
+std::string ReadLargeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file.good() && !file.eof()) throw std::runtime_error("cannot read " + path);
+  if (!file.is_open()) throw std::runtime_error("cannot open " + path);
+  return body;
+}
+
 }  // namespace
 
 Service::Service(Options options)
@@ -40,7 +53,9 @@ Service::Service(Options options)
       failures_left_(options_.fail_count),
       token_seed_(std::random_device{}()),
       server_(options_.port) {
-  if (options_.large_bytes > 0) {
+  if (!options_.large_file.empty()) {
+    large_body_ = std::make_shared<const std::string>(ReadLargeFile(options_.large_file));
+  } else if (options_.large_bytes > 0) {
     std::optional<ApiRequest> request = router_.Match(options_.large_path, "");
     large_body_ = std::make_shared<const std::string>(
         LargeBody(request.value_or(ApiRequest{.key = "large", .path = options_.large_path}),

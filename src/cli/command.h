@@ -70,6 +70,16 @@ struct Invocation;
 
 using Handler = std::function<Outcome(const Invocation&)>;
 
+// A section of a manual page beyond those the tree gives, titled as written
+// (the page upper-cases it): paragraphs split at blank lines, lines that start
+// with two blanks kept as they are (examples), then tagged paragraphs, each a
+// tag set in bold and its text.
+struct ManSection {
+  std::string title;
+  std::string text;
+  std::vector<std::pair<std::string, std::string>> items = {};
+};
+
 struct Command {
   std::string use;  // the name is the word before the first blank
   std::string short_help;
@@ -83,6 +93,8 @@ struct Command {
   Handler on_initialize;
   FlagSet flags;
   FlagSet persistent_flags;
+  // On the command's manual page after its options.
+  std::vector<ManSection> man_sections;
   std::vector<Command> children;
 
   // The reference lasts until the next child is added.

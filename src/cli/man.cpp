@@ -29,6 +29,11 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
+std::string UpperCased(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::string_view TrimRight(std::string_view line) {
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
     line.remove_suffix(1);
@@ -86,18 +91,27 @@ void WriteFilledLine(std::ostream& out, std::string_view line) {
 }
 
 // Filled paragraphs, split where the text has a blank line (which roff would
-// print as such, with a warning from some checkers).
-void WriteParagraphs(std::ostream& out, std::string_view text) {
-  bool paragraph_open = false;
+// print as such, with a warning from some checkers). With examples_kept, a line
+// that starts with two blanks is an example, kept unfilled with its indent.
+void WriteParagraphs(std::ostream& out, std::string_view text, bool examples_kept = false) {
+  enum class Open { kNone, kFilled, kExample } open = Open::kNone;
+  const auto close = [&] {
+    if (open == Open::kExample) out << ".fi\n";
+    open = Open::kNone;
+  };
   for (std::string_view line : Lines(text)) {
-    if (line.empty()) {
-      paragraph_open = false;
-      continue;
+    const bool example = examples_kept && line.starts_with("  ");
+    if (line.empty() || (open == Open::kExample) != example) close();
+    if (line.empty()) continue;
+    if (open == Open::kNone) out << (example ? ".PP\n.nf\n" : ".PP\n");
+    open = example ? Open::kExample : Open::kFilled;
+    if (example) {
+      WriteTextLine(out, line);
+    } else {
+      WriteFilledLine(out, line);
     }
-    if (!paragraph_open) out << ".PP\n";
-    paragraph_open = true;
-    WriteFilledLine(out, line);
   }
+  close();
 }
 
 // Lines kept as they are, indented, for examples.
@@ -144,8 +158,8 @@ void WriteCommands(std::ostream& out, const Chain& chain) {
 }
 
 void WriteSection(std::ostream& out, const ManSection& section) {
-  out << ".SH " << section.title << '\n';
-  WriteParagraphs(out, section.text);
+  out << ".SH " << Escape(UpperCased(section.title)) << '\n';
+  WriteParagraphs(out, section.text, /*examples_kept=*/true);
   for (const auto& [tag, text] : section.items) {
     out << ".TP\n\\fB" << Escape(tag) << "\\fR\n";
     WriteFilled(out, text);
@@ -219,8 +233,7 @@ std::string ManPageName(const Chain& chain) {
 
 void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& options) {
   const Command& cmd = chain.command();
-  std::string title = ManPageName(chain);
-  for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string title = UpperCased(ManPageName(chain));
   out << ".\\\" Generated from the command tree of " << Escape(chain.root().Name())
       << "; changes belong there.\n";
   out << ".TH " << Quoted(title) << ' ' << Quoted(options.section) << ' ' << Quoted(options.date)
@@ -243,6 +256,7 @@ void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& optio
   WriteCommands(out, chain);
   WriteFlags(out, "OPTIONS", chain.LocalFlagsListed());
   WriteFlags(out, "OPTIONS INHERITED FROM PARENT COMMANDS", chain.InheritedFlagsListed());
+  for (const ManSection& section : cmd.man_sections) WriteSection(out, section);
   if (!chain.parent()) {
     for (const ManSection& section : options.root_sections) WriteSection(out, section);
   }

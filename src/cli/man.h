@@ -5,21 +5,12 @@
 
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/result.h"
 #include "cli/command.h"
 
 namespace cli {
-
-// A section that a program adds to its root page: paragraphs (split at blank
-// lines), then tagged paragraphs, each a tag set in bold and its text.
-struct ManSection {
-  std::string title;
-  std::string text;
-  std::vector<std::pair<std::string, std::string>> items;
-};
 
 struct ManOptions {
   std::string section = "1";
@@ -36,7 +27,8 @@ std::string ManPageName(const Chain& chain);
 
 // One page: NAME, SYNOPSIS, DESCRIPTION, COMMANDS (its available
 // sub-commands), OPTIONS (a text flag with allowed values shows them as
-// --name=a|b), EXAMPLES, SEE ALSO; the root's page adds options.root_sections.
+// --name=a|b), the command's man_sections, EXAMPLES, SEE ALSO; the root's page
+// adds options.root_sections after its own.
 void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& options);
 
 // Writes "<name>.<section>" for the chain's command and each of its available

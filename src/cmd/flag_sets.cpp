@@ -1,5 +1,7 @@
 #include "cmd/flag_sets.h"
 
+#include <utility>
+
 namespace sn {
 
 std::vector<std::string> TrueFalse() { return {"true", "false"}; }
@@ -53,6 +55,20 @@ LeafFlag ChartingDate() {
   return Query("date",
                "Charting date in ISO date format YYYY-MM-DD. Required unless 'latest' flag is "
                "true.");
+}
+
+std::vector<LeafFlag> StatsSeries(LeafFlag statistic) {
+  return {std::move(statistic), StandardSince(), StandardUntil(), StandardLatest(),
+          Query("interpolated",
+                "If true, returns interpolated data (aka approximated data) for missing data. "
+                "Allowed values: 'true', 'false' (default: 'false')")
+              .Allowed(TrueFalse())};
+}
+
+LeafFlag StatsField() {
+  return Query("field",
+               "Filter by a specific statistic from the source. See API documentation for "
+               "available values.");
 }
 
 namespace {

@@ -28,6 +28,12 @@ LeafFlag PagingOffset();
 LeafFlag StandardLatest();
 LeafFlag ChartingDate();
 
+// A statistics series: the flag that picks the statistic (such as StatsField()), then
+// since, until, latest and interpolated.
+std::vector<LeafFlag> StatsSeries(LeafFlag statistic);
+// The statistic of a series whose values the API documentation lists.
+LeafFlag StatsField();
+
 // The eighteen playlist-type filter flags, each sent under its own name;
 // last_suffix is appended to the last usage text.
 std::vector<LeafFlag> PlaylistTypeFilters(std::string_view last_suffix = "");

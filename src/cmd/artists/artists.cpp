@@ -58,31 +58,24 @@ std::vector<LeafRecord> ArtistsLeaves() {
                      "  sn artists fan-metrics --id=07YZf4WDAMNwqr4jfgOZ8y --platform=spotify "
                      "--isDomainId=true",
           .endpoint = endpoints::kArtistsFanMetrics,
-          .flags = {ArtistId(),
-                    Path("platform", ":source",
-                         "Filter by streaming platform (aka \"source\" in API). Allowed "
-                         "values: 'spotify', 'deezer', 'facebook', 'twitter', 'instagram', "
-                         "...")
-                        .Required()
-                        .HelpIfEmpty(),
-                    Query("field",
-                          "Filter by a specific statistic from the source. See API "
-                          "documentation for available values."),
-                    StandardSince(), StandardUntil(), StandardLatest(),
-                    Query("interpolated",
-                          "If true, returns interpolated data (aka approximated data) for "
-                          "missing data. Allowed values: 'true', 'false' (default: 'false')")
-                        .Allowed(TrueFalse()),
-                    // Only tells the service how to read the id; the path is the same
-                    // either way.
-                    Query("isDomainId",
-                          "If true, the 'artist_id' will be treated as a platform/domain id "
-                          "(e.g. Spotify artist id). If false, the 'artist_id' will be "
-                          "treated as a Sonaris artist id. Allowed values: 'true', 'false' "
-                          "(default: 'false')")
-                        .Allowed(TrueFalse()),
-                    Query("code2", "Filter by artist's country code in ISO Alpha-2 format."),
-                    Query("city_id", "Filter by a Sonaris city id.")},
+          .flags = Flags(
+              {{ArtistId(), Path("platform", ":source",
+                                 "Filter by streaming platform (aka \"source\" in API). Allowed "
+                                 "values: 'spotify', 'deezer', 'facebook', 'twitter', 'instagram', "
+                                 "...")
+                                .Required()
+                                .HelpIfEmpty()},
+               StatsSeries(StatsField()),
+               {// Only tells the service how to read the id; the path is the same
+                // either way.
+                Query("isDomainId",
+                      "If true, the 'artist_id' will be treated as a platform/domain id "
+                      "(e.g. Spotify artist id). If false, the 'artist_id' will be "
+                      "treated as a Sonaris artist id. Allowed values: 'true', 'false' "
+                      "(default: 'false')")
+                    .Allowed(TrueFalse()),
+                Query("code2", "Filter by artist's country code in ISO Alpha-2 format."),
+                Query("city_id", "Filter by a Sonaris city id.")}}),
       },
       {
           .use = "get-ids [flags]",

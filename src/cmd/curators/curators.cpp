@@ -35,28 +35,22 @@ std::vector<LeafRecord> CuratorsLeaves() {
                      "  sn curators fan-metrics --id=324010 --platform=applemusic "
                      "--source=spotify",
           .endpoint = endpoints::kCuratorsFanMetrics,
-          .flags = {CuratorId(),
-                    Path("platform", ":platform",
-                         "Streaming platform. Note 'applemusic' and 'itunes' return the same "
-                         "data. Allowed values: 'spotify', 'applemusic', 'itunes', 'deezer'")
-                        .Allowed({"spotify", "applemusic", "itunes", "deezer"})
-                        .Required()
-                        .HelpIfEmpty(),
-                    Path("source", ":source",
-                         "Filter by data source for fans. Allowed values: 'spotify', "
-                         "'facebook', 'twitter', 'youtube_channel', 'instagram', 'tiktok")
-                        .Allowed({"spotify", "facebook", "twitter", "youtube_channel", "instagram",
-                                  "tiktok"})
-                        .Required()
-                        .HelpIfEmpty(),
-                    Query("field",
-                          "Filter by a specific statistic from the source. See API "
-                          "documentation for available values."),
-                    StandardSince(), StandardUntil(), StandardLatest(),
-                    Query("interpolated",
-                          "If true, returns interpolated data (aka approximated data) for "
-                          "missing data. Allowed values: 'true', 'false' (default: 'false')")
-                        .Allowed(TrueFalse())},
+          .flags =
+              Flags({{CuratorId(),
+                      Path("platform", ":platform",
+                           "Streaming platform. Note 'applemusic' and 'itunes' return the same "
+                           "data. Allowed values: 'spotify', 'applemusic', 'itunes', 'deezer'")
+                          .Allowed({"spotify", "applemusic", "itunes", "deezer"})
+                          .Required()
+                          .HelpIfEmpty(),
+                      Path("source", ":source",
+                           "Filter by data source for fans. Allowed values: 'spotify', "
+                           "'facebook', 'twitter', 'youtube_channel', 'instagram', 'tiktok")
+                          .Allowed({"spotify", "facebook", "twitter", "youtube_channel",
+                                    "instagram", "tiktok"})
+                          .Required()
+                          .HelpIfEmpty()},
+                     StatsSeries(StatsField())}),
       },
       {
           .use = "urls [flags]",

@@ -183,36 +183,32 @@ std::vector<LeafRecord> TracksLeaves() {
           .long_help = DocSentence("#api-Track-GetTrackPlatformStats"),
           .example = "  sn tracks stats --id=12495631 --platform=sonaris --mode=most-history",
           .endpoint = endpoints::kTracksStats,
-          .flags = {TrackId(),
-                    Path("platform", ":platform",
-                         "Platform/service of the data. Allowed values: 'sonaris', 'spotify', "
-                         "'youtube', 'shazam', 'tiktok', 'genius', 'soundcloud'")
-                        .Allowed({"sonaris", "spotify", "youtube", "shazam", "tiktok", "genius",
-                                  "soundcloud"})
-                        .Required()
-                        .HelpIfEmpty(),
-                    Path("mode", ":mode",
-                         "Defines the mode of the data when more than one option is "
-                         "available. Allowed values: 'highest-playcounts', 'most-history'")
-                        .Allowed({"highest-playcounts", "most-history"})
-                        .Required()
-                        .HelpIfEmpty(),
-                    Query("type",
-                          "Type of statistic to return (applies only when platform=spotify or "
-                          "platform=sonaris). Allowed values when platform=spotify: "
-                          "'popularity', 'streams'. Allowed values when platform=sonaris: "
-                          "'score', 'rank'.")
-                        .Allowed({"popularity", "streams", "score", "rank"}),
-                    StandardSince(), StandardUntil(), StandardLatest(),
-                    Query("interpolated",
-                          "If true, returns interpolated data (aka approximated data) for "
-                          "missing data. Allowed values: 'true', 'false' (default: 'false')")
-                        .Allowed(TrueFalse()),
-                    Query("isDomainId",
-                          "If true, the 'id' will be treated as a platform/domain id (e.g. "
-                          "Spotify track id). If false, the 'id' will be treated as a Sonaris "
-                          "track id. Allowed values: 'true', 'false' (default: 'false')")
-                        .Allowed(TrueFalse())},
+          .flags =
+              Flags({{TrackId(),
+                      Path("platform", ":platform",
+                           "Platform/service of the data. Allowed values: 'sonaris', 'spotify', "
+                           "'youtube', 'shazam', 'tiktok', 'genius', 'soundcloud'")
+                          .Allowed({"sonaris", "spotify", "youtube", "shazam", "tiktok", "genius",
+                                    "soundcloud"})
+                          .Required()
+                          .HelpIfEmpty(),
+                      Path("mode", ":mode",
+                           "Defines the mode of the data when more than one option is "
+                           "available. Allowed values: 'highest-playcounts', 'most-history'")
+                          .Allowed({"highest-playcounts", "most-history"})
+                          .Required()
+                          .HelpIfEmpty()},
+                     StatsSeries(Query("type",
+                                       "Type of statistic to return (applies only when "
+                                       "platform=spotify or platform=sonaris). Allowed values "
+                                       "when platform=spotify: 'popularity', 'streams'. Allowed "
+                                       "values when platform=sonaris: 'score', 'rank'.")
+                                     .Allowed({"popularity", "streams", "score", "rank"})),
+                     {Query("isDomainId",
+                            "If true, the 'id' will be treated as a platform/domain id (e.g. "
+                            "Spotify track id). If false, the 'id' will be treated as a Sonaris "
+                            "track id. Allowed values: 'true', 'false' (default: 'false')")
+                          .Allowed(TrueFalse())}}),
       },
       {
           .use = "list",

@@ -91,6 +91,23 @@ TEST(ManTest, TheRootPageAloneAddsTheProgramsSectionsBeforeSeeAlso) {
   EXPECT_THAT(Page(tree.ChainOf("fruit"), options), Not(HasSubstr("ENVIRONMENT")));
 }
 
+TEST(ManTest, ACommandsOwnSectionsFollowItsOptionsWithExamplesKeptAsTyped) {
+  TestTree tree;
+  tree.Find("fruit apple").man_sections = {
+      {.title = "Ripeness",
+       .text = "First words\nrun on.\n\nSee:\n  tool fruit apple --id=1\n  .x \\n\nAfter."},
+      {.title = "notes", .text = "  only an example"}};
+  const std::string page = Page(tree.ChainOf("fruit apple"));
+  EXPECT_EQ(Section(page, "RIPENESS"),
+            ".PP\nFirst words\nrun on.\n.PP\nSee:\n.PP\n.nf\n  tool fruit apple \\-\\-id=1\n"
+            "  .x \\en\n.fi\n.PP\nAfter.\n");
+  EXPECT_EQ(Section(page, "NOTES"), ".PP\n.nf\n  only an example\n.fi\n");
+  EXPECT_LT(page.find(".SH OPTIONS INHERITED"), page.find(".SH RIPENESS"));
+  EXPECT_LT(page.find(".SH NOTES"), page.find(".SH EXAMPLES"));
+  EXPECT_LT(page.find(".SH EXAMPLES"), page.find(".SH SEE ALSO"));
+  EXPECT_THAT(Page(tree.ChainOf("fruit")), Not(HasSubstr("RIPENESS")));
+}
+
 TEST(ManTest, BackslashesAndQuotesPrintAsTyped) {
   TestTree tree;
   tree.Find("plain").short_help = R"(Say "\n")";
