@@ -11,6 +11,7 @@
 #include "cmd/app/output_check.h"
 #include "cmd/app/process_streams.h"
 #include "cmd/app/run_state.h"
+#include "cmd/batch/batch_command.h"
 #include "cmd/root_command.h"
 #include "cmd/tools/tools.h"
 #include "lib/io/output_buffer.h"
@@ -30,6 +31,9 @@ int RunApp(int argc, char** argv) {
   cli::Command root = NewRootCommand(
       [&state](const ApiCall& call, const cli::Invocation& inv) { return state.Send(call, inv); },
       GroupsReachedBy(args));
+  root.Add(NewBatchCommand([&state](const cli::Invocation& inv, const ClientWork& work) {
+    return state.WithClient(inv, work);
+  }));
   root.on_initialize = [&state](const cli::Invocation& inv) { return state.Initialize(inv); };
   root.persistent_pre_run = [&state](const cli::Invocation& inv) {
     return state.ApplyRefreshTokenOverride(inv);
