@@ -392,3 +392,4 @@ goal 6 "repeats / no repeats, CPU" "$(div "$repeat_ms" "$distinct_ms")" "<=" 2 "
 printf 'one run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection)\n' \
   "$(jq .connections <<<"$stats")" "$(jq .requests <<<"$stats")"
 echo "$((goals - missed)) of $goals goals met"
+SN_BIN="$sn" SANDBOX_BIN="$sandbox" ./bench/batch.sh  # many questions in one run

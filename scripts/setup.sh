@@ -9,7 +9,7 @@ set -eu
 packages="g++ cmake ninja-build pkg-config libcurl4-openssl-dev libcurl3-gnutls libsimdjson-dev \
 libyaml-cpp-dev libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev zlib1g-dev \
 python3 curl jq clang libclang-rt-14-dev dpkg-dev file groff-base man-db \
-zsh fish bash-completion clang-format"
+zsh fish bash-completion clang-format nginx-light"
 
 missing=""
 for package in $packages; do

@@ -34,6 +34,7 @@ int RunApp(int argc, char** argv) {
   root.Add(NewBatchCommand([&state](const cli::Invocation& inv, const ClientWork& work) {
     return state.WithClient(inv, work);
   }));
+  root.man_sections.push_back(BatchManSection());
   root.on_initialize = [&state](const cli::Invocation& inv) { return state.Initialize(inv); };
   root.persistent_pre_run = [&state](const cli::Invocation& inv) {
     return state.ApplyRefreshTokenOverride(inv);

@@ -195,4 +195,39 @@ cli::Command NewBatchCommand(ClientRunner with_client) {
   return cmd;
 }
 
+cli::ManSection BatchManSection() {
+  return {
+      .title = "MANY QUESTIONS IN ONE RUN",
+      .text = "Two commands that no help lists serve work of many requests.",
+      .items =
+          {
+              {"--all",
+               "Any command with an --offset flag fetches every page, from the offset given (or "
+               "0) on, each of the --limit given, and prints the first page's answer with its "
+               "list holding every item. The list is the answer's obj array, else its only "
+               "array member. Paging ends at an empty page, a null next_offset, the total "
+               "reached, or a page shorter than --limit; a page that fails stops the run with "
+               "status 1 and prints nothing."},
+              {"sn batch [--each TEMPLATE] [--output FILE] [--parallel N] [--rate R] [FILE]",
+               "Runs the command lines of FILE (or standard input), one per line as typed after "
+               "sn, split as a shell splits words but with no expansion; blank lines and lines "
+               "starting with # are skipped. With --each, each line is a value that fills "
+               "TEMPLATE's {} (or its tab-separated fields {1}, {2}, ...). Each line is checked "
+               "as a single run checks it; a refused line sends nothing. Standard output gets one "
+               "JSON record per line, in input order: "
+               "{\"line\":N,\"command\":\"...\",\"status\":200,\"answer\":{...}}, with "
+               "\"error\" for a line that got no answer or whose answer is not JSON. Up to "
+               "--parallel requests (default 8, at most 64) share one token; a 401 or 403 leads "
+               "to one exchange for all; 408, 429, 5xx and failed connections are retried "
+               "with growing delays; a Retry-After holds back the whole batch; --rate caps the "
+               "requests started in any one second. --output appends the records to FILE and "
+               "skips the lines it already holds a 200 record for, so that a stopped batch "
+               "started again fetches only what it lacks. Standard error gets a progress line "
+               "when it is a terminal, and a summary at the end. The exit status is 0 when "
+               "every line got a 200, 1 otherwise, and 130 after Ctrl-C, which starts no new "
+               "request and leaves whole records."},
+          },
+  };
+}
+
 }  // namespace sn

@@ -15,4 +15,7 @@ using ClientRunner = std::function<cli::Outcome(const cli::Invocation&, const Cl
 // The hidden command "batch".
 cli::Command NewBatchCommand(ClientRunner with_client);
 
+// What sn(1) says of batch and --all, which no help lists.
+cli::ManSection BatchManSection();
+
 }  // namespace sn

@@ -1,8 +1,10 @@
 #include "cmd/batch/batch_run.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <condition_variable>
 #include <limits>
 #include <memory>
@@ -27,6 +29,13 @@ bool WriteWhole(int fd, std::string_view text) {
     text.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// The tests stop the run once its first record is out (SIGSTOP, which no
+// signal handling delays), to interrupt or kill it at a known point.
+void PauseIfAsked() {
+  const char* asked = std::getenv("SN_TEST_PAUSE");
+  if (asked != nullptr && std::string_view(asked) == "batch-first-record") ::raise(SIGSTOP);
 }
 
 std::string StatusLine(long status) {
@@ -151,8 +160,8 @@ class Batch {
           tally_.write_failed = true;
           abandoned_ = true;
           pace_.Stop();
-        } else {
-          ++tally_.written;
+        } else if (++tally_.written == 1) {
+          PauseIfAsked();
         }
       }
       ready_.erase(next);
