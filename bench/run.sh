@@ -35,7 +35,8 @@ install_missing() {  # command package ...
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
-install_missing hyperfine hyperfine /usr/bin/time time curl curl jq jq valgrind valgrind g++ g++
+install_missing hyperfine hyperfine /usr/bin/time time curl curl jq jq valgrind valgrind g++ g++ \
+  nginx nginx-light openssl openssl python3 python3
 # The peers are optional: a machine whose archive lacks them is measured without them.
 install_missing gojq gojq http httpie 2>/dev/null || true
 
@@ -85,6 +86,56 @@ make_home() {  # name retries_max
     "$origin" "$2" >"$home/.sonaris"
   chmod 600 "$home/.sonaris"
   echo "$home"
+}
+
+# Starts nginx with TLS (a CA made for the run), HTTP/2 and gzip in front of $origin on a free
+# port of 127.0.0.1; sets $tls_origin and $tls_ca. Needs nginx and openssl; $work for files.
+start_tls_proxy() {
+  local dir="$work/tls"
+  mkdir -p "$dir/tmp"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=sn bench CA" \
+    -keyout "$dir/ca.key" -out "$dir/ca.pem" 2>/dev/null
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$dir/server.key" \
+    -out "$dir/server.csr" 2>/dev/null
+  printf 'subjectAltName=IP:127.0.0.1\n' >"$dir/san.ext"
+  openssl x509 -req -in "$dir/server.csr" -CA "$dir/ca.pem" -CAkey "$dir/ca.key" \
+    -CAcreateserial -days 1 -extfile "$dir/san.ext" -out "$dir/server.pem" 2>/dev/null
+  local port
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  cat >"$dir/nginx.conf" <<CONF
+worker_processes 1;
+pid $dir/nginx.pid;
+error_log $dir/error.log;
+events {}
+http {
+  access_log off;
+  client_body_temp_path $dir/tmp/body;
+  proxy_temp_path $dir/tmp/proxy;
+  fastcgi_temp_path $dir/tmp/fastcgi;
+  uwsgi_temp_path $dir/tmp/uwsgi;
+  scgi_temp_path $dir/tmp/scgi;
+  server {
+    listen 127.0.0.1:$port ssl http2;
+    ssl_certificate $dir/server.pem;
+    ssl_certificate_key $dir/server.key;
+    gzip on;
+    gzip_proxied any;
+    gzip_types application/json;
+    location / {
+      proxy_pass ${origin};
+      proxy_http_version 1.1;
+      # Passed on as it comes, so that no temporary file (which the workers, not root, would
+      # write in this run's private folder) stands between the sandbox and the client.
+      proxy_buffering off;
+    }
+  }
+}
+CONF
+  nginx -c "$dir/nginx.conf" -p "$dir" -e "$dir/error.log"
+  for _ in $(seq 100); do [ -s "$dir/nginx.pid" ] && break; sleep 0.1; done
+  pids+=("$(cat "$dir/nginx.pid")")
+  tls_origin="https://127.0.0.1:$port"
+  tls_ca="$dir/ca.pem"
 }
 
 access_token() { curl -s -X POST -d '{"refreshtoken":"sandbox-refresh-token"}' "$origin/api/token" | jq -r .token; }
@@ -204,7 +255,8 @@ json_print="$work/json_print"
 g++ -std=c++20 -O2 -o "$work/library_parse" bench/library_parse.cpp -lsimdjson
 printer_cpu_ms() { "$json_print" "$@" --runs "$runs" 2>&1 >/dev/null | awk '/^cpu_ms/ { print $2 }'; }
 
-# The numbers (1) to (6) are those of the goals in the performance issue.
+# The numbers (1) to (6) are those of the goals in the performance issue; (7) repeats the
+# goals of (1) to (3) on each answer shape of the corpus (bench/shapes.py).
 
 # (1) The large answer, and the peers that are installed.
 start_sandbox --large-bytes "$large_bytes"
@@ -298,13 +350,10 @@ runs_before=$runs
 runs=$((runs * 10))
 measure "$work/startup.json" -N -i -- "hello (C++)" "$work/hello" "${startup[@]}" "jq --help" "jq --help"
 runs=$runs_before
-# Page faults, which the load does not move (the median of five starts), and how many of
-# the functions a start runs lie in the pages that the link places first.
+# Page faults, which the load does not move (the median of five starts).
 faults() { for _ in 1 2 3 4 5; do /usr/bin/time -f %R "$@" 2>&1 >/dev/null | tail -1; done | sort -n | sed -n 3p; }
 faults_sn=$(faults "$sn" --help)
 faults_jq=$(faults jq --help)
-order_note=$(./scripts/order-startup.sh --check "$(dirname "$sn")" 2>/dev/null ||
-  echo "the start-up order was not checked (it needs valgrind and binutils)")
 
 # (6) Repeated member names: nested objects that each repeat a name against the same without.
 "$json_print" --nested "$nested_levels" "$nested_bytes" --repeat >"$work/repeat.json"
@@ -318,6 +367,62 @@ start_sandbox --fail-status 503 --fail-count 2
 home_retry=$(make_home retry 3)
 HOME=$home_retry "$sn" genres list >/dev/null 2>&1 || true
 stats=$(curl -s "$origin/sandbox/stats")
+
+# (7) Every answer shape: the sandbox's tracks (the answer of goal 1, served from its file so
+# that all shapes go the same way) and the corpus that bench/shapes.py writes with its fixed
+# seed. Each shape is measured as goals 1 to 3 measure the tracks; the worst is the figure.
+mkdir -p "$work/shapes"
+python3 bench/shapes.py "$work/shapes" "$large_bytes"
+cp "$work/body.json" "$work/shapes/tracks.json"
+shape_names=(tracks metrics text irregular series)
+for shape in "${shape_names[@]}"; do
+  file="$work/shapes/$shape.json"
+  start_sandbox --large-file "$file"
+  shape_home=$(make_home "shape-$shape" 3)
+  shape_auth="Authorization: Bearer $(access_token)"
+  shape_url="$origin/api/track/list/filter"
+  HOME=$shape_home "$sn" tracks list >"$work/shape-sn.json"
+  shape_cmds=(
+    "sn > file" "HOME=$shape_home $sn tracks list > $work/shape-sn.json"
+    "curl -o file" "curl -s -H '$shape_auth' '$shape_url' -o $work/shape-curl.json"
+    "curl | jq . > file" "curl -s -H '$shape_auth' '$shape_url' | jq . > $work/shape-jq.json")
+  command -v gojq >/dev/null &&
+    shape_cmds+=("curl | gojq . > file" "curl -s -H '$shape_auth' '$shape_url' | gojq . > $work/shape-gojq.json")
+  measure "$work/shape-$shape.json" -- "${shape_cmds[@]}"
+  eval "shape_instructions_$shape=\$(HOME=\$shape_home instructions \"\$sn\" tracks list)"
+  eval "shape_peak_$shape=\$(median_peak \"HOME=\$shape_home \$timed \$sn tracks list > \$work/shape-sn.json\")"
+  eval "shape_peak_load_$shape='$(cut -d' ' -f1-3 /proc/loadavg)'"
+  start_sandbox --large-file "$file" --pace-bytes-per-second "$pace_bytes_per_second"
+  paced_home=$(make_home "shape-paced-$shape" 3)
+  paced_shape_auth="Authorization: Bearer $(access_token)"
+  HOME=$paced_home "$sn" tracks list >/dev/null
+  measure "$work/shape-paced-$shape.json" -- \
+    "sn > file" "HOME=$paced_home $sn tracks list > $work/shape-paced-sn.json" \
+    "curl -o file" "curl -s -H '$paced_shape_auth' '$origin/api/track/list/filter' -o $work/shape-paced-curl.json"
+  kill "${pids[-1]}" "${pids[-2]}" 2>/dev/null || true
+done
+
+# (8) The tracks over TLS, HTTP/2 and gzip: nginx in front of a sandbox, against curl asking
+# for the same compressed answer. sn asks for every coding its libcurl decodes, and trusts
+# the run's CA through CURL_CA_BUNDLE.
+start_sandbox --large-file "$work/shapes/tracks.json"
+start_tls_proxy
+tls_home="$work/home-tls"
+mkdir -p "$tls_home"
+printf 'access_token: ""\napi_host: %s\nrefresh_token: sandbox-refresh-token\nretries_delay_ms: 0\nretries_max: 3\n' \
+  "$tls_origin" >"$tls_home/.sonaris"
+chmod 600 "$tls_home/.sonaris"
+tls_sn="HOME=$tls_home CURL_CA_BUNDLE=$tls_ca $sn tracks list"
+eval "$tls_sn" >/dev/null
+tls_token=$(curl -s --cacert "$tls_ca" -X POST -d '{"refreshtoken":"sandbox-refresh-token"}' \
+  "$tls_origin/api/token" | jq -r .token)
+tls_url="$tls_origin/api/track/list/filter"
+measure "$work/tls.json" -- \
+  "sn > file" "$tls_sn > $work/tls-sn.json" \
+  "curl --compressed -o file" "curl -s --cacert '$tls_ca' --compressed -H 'Authorization: Bearer $tls_token' '$tls_url' -o $work/tls-curl.json"
+tls_wire=$(curl -s --cacert "$tls_ca" -H 'Accept-Encoding: gzip' -H "Authorization: Bearer $tls_token" "$tls_url" | wc -c)
+peak_tls=$(median_peak "HOME=$tls_home CURL_CA_BUNDLE=$tls_ca $timed $sn tracks list > $work/tls-sn.json")
+peak_tls_load=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo
 echo "sn benchmarks, $(date -u +%Y-%m-%d), medians of $runs runs"
@@ -378,7 +483,7 @@ for name in "sn --help" "sn frobnicate" "sn __complete tr"; do
 done
 echo
 [ -n "$complete_note" ] && echo "$complete_note"
-printf '    page faults: sn --help %s, jq --help %s; %s\n' "$faults_sn" "$faults_jq" "$order_note"
+printf '    page faults: sn --help %s, jq --help %s\n' "$faults_sn" "$faults_jq"
 
 T="$work/tty.json"
 printf '(6) terminal: %s bytes of coloured output (medians of %s runs)\n' "$tty_bytes" "$((runs * 3))"
@@ -391,5 +496,32 @@ goal 6 "repeats / no repeats, CPU" "$(div "$repeat_ms" "$distinct_ms")" "<=" 2 "
 
 printf 'one run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection)\n' \
   "$(jq .connections <<<"$stats")" "$(jq .requests <<<"$stats")"
+for shape in "${shape_names[@]}"; do
+  file="$work/shapes/$shape.json"
+  bytes=$(wc -c <"$file")
+  J="$work/shape-$shape.json"
+  printf '(7) shape %s: %s bytes\n' "$shape" "$bytes"
+  rows "$J" "sn > file" "curl -o file" "curl | jq . > file" "curl | gojq . > file"
+  goal 7 "$shape: sn / curl -o file, wall" "$(ratio "$J" "sn > file" "curl -o file")" "<=" 2.5 "$(load_of "$J")"
+  goal 7 "$shape: curl | jq . / sn, wall" "$(ratio "$J" "curl | jq . > file" "sn > file")" ">=" 12 "$(load_of "$J")"
+  measured "$J" "curl | gojq . > file" &&
+    goal 7 "$shape: curl | gojq . / sn, wall" "$(ratio "$J" "curl | gojq . > file" "sn > file")" ">=" 10 "$(load_of "$J")"
+  peak=$(eval echo "\$shape_peak_$shape")
+  goal 7 "$shape: peak memory / body ($(mb "$peak"))" "$(div "$((peak * 1024))" "$bytes")" "<=" 3 \
+    "$(eval echo "\$shape_peak_load_$shape")"
+  JP="$work/shape-paced-$shape.json"
+  goal 7 "$shape: at 100 MB/s, sn / curl -o file" "$(ratio "$JP" "sn > file" "curl -o file")" "<=" 1.2 "$(load_of "$JP")"
+  goal 7 "$shape: instructions per byte" "$(div "$(eval echo "\$shape_instructions_$shape")" "$bytes")" "<=" 20 "any" " "
+done
+
+TL="$work/tls.json"
+printf '(8) the tracks over TLS, HTTP/2 and gzip (nginx): %s bytes decoded, %s on the wire\n' \
+  "$(wc -c <"$work/shapes/tracks.json")" "$tls_wire"
+rows "$TL" "sn > file" "curl --compressed -o file"
+goal 8 "sn / curl --compressed -o file, wall" "$(ratio "$TL" "sn > file" "curl --compressed -o file")" "<=" 1.3 "$(load_of "$TL")"
+goal 8 "peak memory / decoded body ($(mb "$peak_tls"))" \
+  "$(div "$((peak_tls * 1024))" "$(wc -c <"$work/shapes/tracks.json")")" "<=" 3 "$peak_tls_load"
+
+. bench/formats.sh
 echo "$((goals - missed)) of $goals goals met"
 SN_BIN="$sn" SANDBOX_BIN="$sandbox" ./bench/batch.sh  # many questions in one run

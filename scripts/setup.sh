@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building, testing and formatting sn need
-# (CONTRIBUTING.md asks for clang-format; the completion tests for the shells).
+# (CONTRIBUTING.md asks for clang-format; the completion tests for the shells;
+# the package's check for lintian; the benchmark nginx, for its run over TLS).
 # Quiet and without network access when everything is already present.
 set -eu
 
@@ -9,7 +10,7 @@ set -eu
 packages="g++ cmake ninja-build pkg-config libcurl4-openssl-dev libcurl3-gnutls libsimdjson-dev \
 libyaml-cpp-dev libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev zlib1g-dev \
 python3 curl jq clang libclang-rt-14-dev dpkg-dev file groff-base man-db \
-zsh fish bash-completion clang-format nginx-light"
+zsh fish bash-completion clang-format lintian nginx-light"
 
 missing=""
 for package in $packages; do

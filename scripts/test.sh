@@ -1,8 +1,8 @@
 #!/bin/sh
 # Sets up, builds and runs the whole test suite with GCC, then again with clang
-# and AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target over
-# its seed inputs. SN_WERROR=ON (as CI sets it) makes every warning an error in
-# both test builds.
+# and AddressSanitizer and UndefinedBehaviorSanitizer (a Debug build), links a GCC
+# Debug sn, then runs each fuzz target over its seed inputs. SN_WERROR=ON (as CI
+# sets it) makes every warning an error in every build.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -33,11 +33,21 @@ cmake -S . -B build-sanitize $common -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPIL
 sanitize_build=0
 cmake --build build-sanitize --parallel "$jobs" || sanitize_build=$?
 
+# A GCC Debug build of sn alone, which makes none of the optimised builds' link choices:
+# it shows that such a build still links and starts.
+# shellcheck disable=SC2086
+cmake -S . -B build-debug $common -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
+  -DSN_BUILD_TESTS=OFF -DSN_BUILD_SANDBOX=OFF -DSN_BUILD_DOCS=OFF >/dev/null
+debug_build=0
+{ cmake --build build-debug --parallel "$jobs" --target sn && build-debug/sn --help >/dev/null; } ||
+  debug_build=$?
+
 gcc_status=0
 wait "$gcc_tests" || gcc_status=$?
 cat "$log"
 [ "$gcc_status" -eq 0 ] || exit "$gcc_status"
 [ "$sanitize_build" -eq 0 ] || exit "$sanitize_build"
+[ "$debug_build" -eq 0 ] || exit "$debug_build"
 
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"

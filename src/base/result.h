@@ -9,10 +9,20 @@
 
 namespace sn {
 
+// What kind of failure an error is: the one place that reports failures
+// (sn::ReportFailure) writes each kind in its form, and code that must tell
+// failures apart asks the kind, never the message.
+enum class ErrorKind {
+  kRun,          // the run cannot go on: logged behind the date and time
+  kCommandLine,  // the command line is wrong: the message is the whole report, usage included
+  kInvalidUtf8,  // a JSON document holds bytes that are not UTF-8
+};
+
 struct Error {
   std::string message;   // empty: already reported, only the status is left
   int status = 1;        // the exit status when the failure ends the run
   int error_number = 0;  // the errno of the failed system call behind it, if any
+  ErrorKind kind = ErrorKind::kRun;
 };
 
 template <class T>

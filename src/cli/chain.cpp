@@ -8,9 +8,7 @@ namespace {
 bool ByFlagName(const Flag* a, const Flag* b) { return a->name < b->name; }
 
 void AppendAll(const FlagSet& set, std::vector<const Flag*>& out) {
-  for (const Flag& flag : set.InDefinitionOrder()) {
-    if (!flag.hidden) out.push_back(&flag);
-  }
+  for (const Flag& flag : set.InDefinitionOrder()) out.push_back(&flag);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace cli {
 
 Outcome OutcomeOf(const sn::Status& status) {
   if (status) return Outcome::Done();
-  return Outcome::Failed(status.error().message, status.error().status);
+  return Outcome::Failed(status.error().message, status.error().status, status.error().kind);
 }
 
 std::string Command::Name() const { return use.substr(0, use.find(' ')); }

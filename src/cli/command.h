@@ -35,28 +35,33 @@ class [[nodiscard]] Outcome {
   enum class Kind {
     kDone,    // finished; the process ends with status()
     kHelp,    // show the command's help on the output stream, status 0
-    kError,   // reported by the framework as "Error: <message>" and usage, status 1
+    kError,   // a wrong command line: the framework adds the usage and hands it back as kFailed
     kFailed,  // handed to the caller of Execute, unreported: the program reports it
   };
 
   static Outcome Done(int status = 0) { return Outcome(Kind::kDone, "", status); }
   static Outcome Help() { return Outcome(Kind::kHelp, "", 0); }
   static Outcome Error(std::string message) { return Outcome(Kind::kError, std::move(message), 1); }
-  static Outcome Failed(std::string message, int status = 1) {
-    return Outcome(Kind::kFailed, std::move(message), status);
+  static Outcome Failed(std::string message, int status = 1,
+                        sn::ErrorKind error_kind = sn::ErrorKind::kRun) {
+    return Outcome(Kind::kFailed, std::move(message), status, error_kind);
   }
 
   Kind kind() const { return kind_; }
   int status() const { return status_; }
   const std::string& message() const { return message_; }
+  // Of a Failed outcome: how the program is to report it.
+  sn::ErrorKind error_kind() const { return error_kind_; }
   // Hooks return Done(0) to let the command line go on.
   bool proceeds() const { return kind_ == Kind::kDone && status_ == 0; }
 
  private:
-  Outcome(Kind kind, std::string message, int status)
-      : kind_(kind), status_(status), message_(std::move(message)) {}
+  Outcome(Kind kind, std::string message, int status,
+          sn::ErrorKind error_kind = sn::ErrorKind::kRun)
+      : kind_(kind), status_(status), error_kind_(error_kind), message_(std::move(message)) {}
   Kind kind_;
   int status_;
+  sn::ErrorKind error_kind_;
   std::string message_;
 };
 
@@ -159,8 +164,10 @@ struct Invocation {
 };
 
 // Finds the command named by args, parses its flags, and runs it. Help goes to
-// streams.out; the framework's own errors to streams.err behind "Error:" (and
-// give Done(1)). A handler's or hook's Failed outcome is returned unreported.
+// streams.out. A wrong command line (the framework's own errors and a handler's
+// or hook's Error) comes back as Failed with sn::ErrorKind::kCommandLine, its
+// message the whole report: "Error: " and the message, then the usage or the
+// pointer to it. Failed outcomes are returned unreported: the program reports them.
 Outcome Execute(const Command& root, const Args& args, Streams streams);
 
 }  // namespace cli

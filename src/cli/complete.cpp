@@ -41,11 +41,28 @@ void AddFlags(const Chain& chain, std::vector<Candidate>& out) {
   }
 }
 
-// The values a text flag is known to take, each behind prefix ("--name=" or nothing).
-void AddValues(const Flag* flag, const std::string& prefix, std::vector<Candidate>& out) {
+// The values a text flag is known to take, each behind prefix ("--name=" or
+// nothing). typed is the value so far: in a list, the pieces before its last
+// comma stay in front, and are not offered again.
+void AddValues(const Flag* flag, std::string prefix, std::string_view typed,
+               std::vector<Candidate>& out) {
   if (!IsTextFlag(flag)) return;
-  for (const std::string& value : flag->allowed) out.push_back({prefix + value, ""});
-  if (!flag->default_text.empty()) out.push_back({prefix + flag->default_text, ""});
+  std::vector<std::string_view> chosen;
+  if (const std::size_t comma = typed.rfind(','); flag->list && comma != std::string_view::npos) {
+    prefix.append(typed.substr(0, comma + 1));
+    for (std::string_view rest = typed.substr(0, comma + 1); !rest.empty();) {
+      const std::size_t end = rest.find(',');
+      chosen.push_back(rest.substr(0, end));
+      rest.remove_prefix(end + 1);
+    }
+  }
+  const auto add = [&](const std::string& value) {
+    if (value.empty() || std::find(chosen.begin(), chosen.end(), value) != chosen.end()) return;
+    out.push_back({prefix + value, ""});
+  };
+  for (const std::string& value : flag->allowed) add(value);
+  for (const std::string& value : flag->examples) add(value);
+  add(flag->default_text);
 }
 
 }  // namespace
@@ -70,10 +87,12 @@ std::vector<Candidate> Complete(const Command& root, const Args& words) {
 
   std::vector<Candidate> out;
   if (value_of) {
-    AddValues(value_of, "", out);
+    AddValues(value_of, "", current, out);
   } else if (!flags_ended && current.starts_with("--") && current.find('=') != std::string::npos) {
-    const std::string name = current.substr(2, current.find('=') - 2);
-    AddValues(chain.LookupFlag(name), "--" + name + "=", out);
+    const std::size_t equals = current.find('=');
+    const std::string name = current.substr(2, equals - 2);
+    AddValues(chain.LookupFlag(name), "--" + name + "=",
+              std::string_view(current).substr(equals + 1), out);
   } else if (!flags_ended && current.starts_with('-')) {
     AddFlags(chain, out);
   } else {

@@ -20,7 +20,8 @@ struct Candidate {
 // under the cursor (empty when the cursor follows a blank). Returns the
 // candidates that begin with that word, sorted by text: available
 // sub-commands, "--name" and "-x" flags, and a text flag's values (its allowed
-// ones and its default) after "--name=" or as the word after "--name".
+// ones, its examples and its default) after "--name=" or as the word after
+// "--name"; in a list flag's value, after its last comma.
 // Hidden commands are never offered; nothing is read or run.
 std::vector<Candidate> Complete(const Command& root, const Args& words);
 

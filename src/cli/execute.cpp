@@ -15,35 +15,35 @@ Outcome ShowHelp(const Chain& chain, Streams streams) {
   return Outcome::Done(0);
 }
 
-Outcome ReportWithUsage(const Chain& chain, const std::string& message, Streams streams) {
-  streams.err << "Error: " << streams.Shown(message) << "\n" << UsageText(chain) << "\n";
-  streams.err.flush();
-  return Outcome::Done(1);
+Outcome CommandLineError(std::string report) {
+  return Outcome::Failed(std::move(report), 1, sn::ErrorKind::kCommandLine);
 }
 
-// The root only dispatches: a word it does not know is a mistyped command.
-Outcome ReportUnknownCommand(const Chain& chain, const std::string& word, Streams streams) {
-  std::string message =
-      "unknown command \"" + streams.Shown(word) + "\" for \"" + chain.Path() + "\"";
+Outcome ErrorWithUsage(const Chain& chain, const std::string& message, Streams streams) {
+  return CommandLineError("Error: " + streams.Shown(message) + "\n" + UsageText(chain) + "\n");
+}
+
+// A command with sub-commands takes no words of its own: a word that names none
+// of them is a mistyped command, at the root as in a group.
+Outcome UnknownCommand(const Chain& chain, const std::string& word, Streams streams) {
+  std::string report =
+      "Error: unknown command \"" + streams.Shown(word) + "\" for \"" + chain.Path() + "\"";
   const std::vector<std::string> suggestions = SuggestCommands(chain.command(), word);
   if (!suggestions.empty()) {
-    message += "\n\nDid you mean this?\n";
-    for (const std::string& name : suggestions) message += "\t" + name + "\n";
+    report += "\n\nDid you mean this?\n";
+    for (const std::string& name : suggestions) report += "\t" + name + "\n";
   }
-  streams.err << "Error: " << message << "\n"
-              << "Run '" << chain.Path() << " --help' for usage.\n";
-  streams.err.flush();
-  return Outcome::Done(1);
+  return CommandLineError(report + "\nRun '" + chain.Path() + " --help' for usage.\n");
 }
 
-// What the framework does with an outcome it is asked to show; the rest is
-// the caller's to report.
+// What the framework does with an outcome it is asked to show or to complete;
+// the rest is the caller's to report.
 Outcome Settle(const Chain& chain, Outcome outcome, Streams streams) {
   switch (outcome.kind()) {
     case Outcome::Kind::kHelp:
       return ShowHelp(chain, streams);
     case Outcome::Kind::kError:
-      return ReportWithUsage(chain, outcome.message(), streams);
+      return ErrorWithUsage(chain, outcome.message(), streams);
     case Outcome::Kind::kDone:
     case Outcome::Kind::kFailed:
       break;
@@ -76,11 +76,11 @@ Outcome Execute(const Command& root, const Args& args, Streams streams) {
   const Found found = FindCommand(root, args);
   const Chain& chain = found.chain;
   const Command& cmd = chain.command();
-  if (!chain.parent() && !cmd.children.empty() && found.stray_word) {
-    return ReportUnknownCommand(chain, *found.stray_word, streams);
+  if (!cmd.children.empty() && found.stray_word) {
+    return UnknownCommand(chain, *found.stray_word, streams);
   }
   const sn::Result<Parsed> parsed = ParseFlags(chain, found.rest);
-  if (!parsed) return ReportWithUsage(chain, parsed.error().message, streams);
+  if (!parsed) return ErrorWithUsage(chain, parsed.error().message, streams);
   if (parsed->values.Bool("help").value_or(false) || !cmd.Runnable()) {
     return ShowHelp(chain, streams);
   }
@@ -93,7 +93,7 @@ Outcome Execute(const Command& root, const Args& args, Streams streams) {
     if (!outcome.proceeds()) return Settle(chain, std::move(outcome), streams);
   }
   if (const sn::Status given = CheckRequiredFlags(cmd, parsed->values); !given) {
-    return ReportWithUsage(chain, given.error().message, streams);
+    return ErrorWithUsage(chain, given.error().message, streams);
   }
   return Settle(chain, cmd.run(invocation), streams);
 }

@@ -58,9 +58,7 @@ const Flag* FlagSet::FindShorthand(char shorthand) const {
 std::vector<const Flag*> FlagSet::Listed() const {
   std::vector<const Flag*> result;
   result.reserve(flags_.size());
-  for (const Flag& flag : flags_) {
-    if (!flag.hidden) result.push_back(&flag);
-  }
+  for (const Flag& flag : flags_) result.push_back(&flag);
   if (sort_) std::stable_sort(result.begin(), result.end(), ByName);
   return result;
 }
@@ -108,6 +106,11 @@ const FlagValues::Entry* FlagValues::Find(std::string_view name) const {
   const auto it = std::find_if(entries_.begin(), entries_.end(),
                                [name](const Entry& entry) { return entry.flag->name == name; });
   return it == entries_.end() ? nullptr : &*it;
+}
+
+std::vector<const Flag*> ShownFlags(std::vector<const Flag*> flags) {
+  std::erase_if(flags, [](const Flag* flag) { return flag->hidden; });
+  return flags;
 }
 
 std::string FormatFlagUsages(const std::vector<const Flag*>& flags) {

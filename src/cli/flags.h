@@ -26,7 +26,13 @@ struct Flag {
   // Text flags: the values the flag accepts, which completion offers and man
   // pages list; empty when any value is accepted. Parsing does not check them.
   std::vector<std::string> allowed;
-  // Accepted on the command line but left out of every listing (help, pages, completion).
+  // Text flags that accept other values too: some that the usage names, which
+  // completion offers.
+  std::vector<std::string> examples;
+  // Text flags: the value is a comma-separated list, completed piece by piece.
+  bool list = false;
+  // Left out of help and Markdown pages, whose texts are fixed; still parsed,
+  // completed and listed in man pages.
   bool hidden = false;
 };
 
@@ -47,7 +53,7 @@ class FlagSet {
 
   bool empty() const { return flags_.empty(); }
   const std::vector<Flag>& InDefinitionOrder() const { return flags_; }
-  // Definition order, or by name when sorting is on; hidden flags left out.
+  // Definition order, or by name when sorting is on.
   std::vector<const Flag*> Listed() const;
 
  private:
@@ -82,6 +88,9 @@ class FlagValues {
   const Entry* Find(std::string_view name) const;
   std::vector<Entry> entries_;
 };
+
+// flags without the hidden ones, for help and Markdown pages.
+std::vector<const Flag*> ShownFlags(std::vector<const Flag*> flags);
 
 // The aligned listing that help and Markdown pages show, one line per flag.
 std::string FormatFlagUsages(const std::vector<const Flag*>& flags);

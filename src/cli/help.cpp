@@ -39,8 +39,8 @@ std::string UsageText(const Chain& chain) {
   if (has_subcommands) out += "\n  " + chain.Path() + " [command]";
   if (!cmd.example.empty()) out += "\n\nExamples:\n" + cmd.example;
   if (has_subcommands) out += AvailableCommands(cmd);
-  out += "\n\nFlags:\n" + TrimRight(FormatFlagUsages(chain.LocalFlagsListed()));
-  const std::vector<const Flag*> inherited = chain.InheritedFlagsListed();
+  out += "\n\nFlags:\n" + TrimRight(FormatFlagUsages(ShownFlags(chain.LocalFlagsListed())));
+  const std::vector<const Flag*> inherited = ShownFlags(chain.InheritedFlagsListed());
   if (!inherited.empty()) out += "\n\nGlobal Flags:\n" + TrimRight(FormatFlagUsages(inherited));
   if (has_subcommands) {
     out +=

@@ -176,6 +176,8 @@ void WriteFlags(std::ostream& out, const char* title, const std::vector<const Fl
     if (flag->kind == FlagKind::kText) out << "=" << ValueTag(*flag);
     out << '\n';
     std::string usage = flag->usage;
+    // Said in words on the flag's own line, where a reader looks for what a flag needs.
+    if (flag->required) usage += " (required)";
     if (flag->kind == FlagKind::kText && !flag->default_text.empty()) {
       usage += " (default \"" + flag->default_text + "\")";
     } else if (flag->kind == FlagKind::kBool && flag->default_bool) {

@@ -27,8 +27,8 @@ std::string ManPageName(const Chain& chain);
 
 // One page: NAME, SYNOPSIS, DESCRIPTION, COMMANDS (its available
 // sub-commands), OPTIONS (a text flag with allowed values shows them as
-// --name=a|b), the command's man_sections, EXAMPLES, SEE ALSO; the root's page
-// adds options.root_sections after its own.
+// --name=a|b; a required flag says so), the command's man_sections, EXAMPLES, SEE ALSO; the root's
+// page adds options.root_sections after its own.
 void WriteManPage(const Chain& chain, std::ostream& out, const ManOptions& options);
 
 // Writes "<name>.<section>" for the chain's command and each of its available

@@ -86,11 +86,12 @@ void WriteMarkdownPage(const Chain& chain, std::ostream& out, const MarkdownOpti
     out << "### Examples\n\n";
     WriteFenced(out, cmd.example);
   }
-  if (const std::vector<const Flag*> local = chain.LocalFlagsListed(); !local.empty()) {
+  if (const std::vector<const Flag*> local = ShownFlags(chain.LocalFlagsListed()); !local.empty()) {
     out << "### Options\n\n";
     WriteFenced(out, FormatFlagUsages(local));
   }
-  if (const std::vector<const Flag*> inherited = chain.InheritedFlagsListed(); !inherited.empty()) {
+  if (const std::vector<const Flag*> inherited = ShownFlags(chain.InheritedFlagsListed());
+      !inherited.empty()) {
     out << "### Options inherited from parent commands\n\n";
     WriteFenced(out, FormatFlagUsages(inherited));
   }

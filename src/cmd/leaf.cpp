@@ -4,6 +4,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "cmd/usage_examples.h"
+
 namespace sn {
 
 LeafFlag LeafFlag::Default(std::string value) && {
@@ -191,6 +193,8 @@ cli::Command NewLeafCommand(LeafRecord record, const CallSender& send) {
     cli::Flag& added = cmd.flags.AddText(flag.name, flag.default_value, flag.usage);
     added.required = flag.required;
     added.allowed = flag.allowed;
+    if (flag.allowed.empty()) added.examples = ExamplesInUsage(flag.usage);
+    added.list = flag.role == Role::kList;
   }
   cmd.flags
       .AddBool(std::string(kAllPagesFlag), false,

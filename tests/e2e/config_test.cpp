@@ -34,7 +34,7 @@ std::size_t Count(const std::string& text, const std::string& piece) {
 using ConfigTest = SnTest;
 
 TEST_F(ConfigTest, FirstRunWithClosedInputPromptsTwiceAndCarriesOn) {
-  const RunResult result = Sn({"genres", "frob"});
+  const RunResult result = Sn({"genres", "--", "frob"});
   ASSERT_TRUE(ExitedWith(result, 0));
   const std::string path = sn.ConfigPath().string();
   EXPECT_EQ(result.out,
@@ -45,7 +45,7 @@ TEST_F(ConfigTest, FirstRunWithClosedInputPromptsTwiceAndCarriesOn) {
 }
 
 TEST_F(ConfigTest, FirstRunWithATypedTokenPromptsOnce) {
-  const RunResult result = Sn({"genres", "frob"}, {.input = "  tok-123 \r\n"});
+  const RunResult result = Sn({"genres", "--", "frob"}, {.input = "  tok-123 \r\n"});
   ASSERT_TRUE(ExitedWith(result, 0));
   EXPECT_EQ(result.out,
             std::string(kPrompt) + "↳ Config file created at " + sn.ConfigPath().string() + "\n\n");
@@ -55,7 +55,7 @@ TEST_F(ConfigTest, FirstRunWithATypedTokenPromptsOnce) {
 }
 
 TEST_F(ConfigTest, BlankLineCountsAsNoTokenAndTheSecondAnswerIsSaved) {
-  const RunResult result = Sn({"genres", "frob"}, {.input = "   \nsecond\n"});
+  const RunResult result = Sn({"genres", "--", "frob"}, {.input = "   \nsecond\n"});
   ASSERT_TRUE(ExitedWith(result, 0));
   const std::string path = sn.ConfigPath().string();
   EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + path + "\n\n" +
@@ -64,7 +64,7 @@ TEST_F(ConfigTest, BlankLineCountsAsNoTokenAndTheSecondAnswerIsSaved) {
 }
 
 TEST_F(ConfigTest, TextBeforeTheEndOfInputWithoutALineBreakIsDropped) {
-  const RunResult result = Sn({"genres", "frob"}, {.input = "partial"});
+  const RunResult result = Sn({"genres", "--", "frob"}, {.input = "partial"});
   ASSERT_TRUE(ExitedWith(result, 0));
   EXPECT_EQ(Count(result.err, kReadFailure), 2u);
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("\"\""));
@@ -72,7 +72,7 @@ TEST_F(ConfigTest, TextBeforeTheEndOfInputWithoutALineBreakIsDropped) {
 
 TEST_F(ConfigTest, StoredEmptyTokenPromptsOnEveryRunUntilOneIsGiven) {
   sn.WriteConfig("refresh_token: \"\"\n");
-  const RunResult result = Sn({"genres", "frob"});
+  const RunResult result = Sn({"genres", "--", "frob"});
   ASSERT_TRUE(ExitedWith(result, 0));
   EXPECT_EQ(result.out, kPrompt);
   EXPECT_EQ(sn.ReadConfig(), "refresh_token: \"\"\n");  // nothing entered: not rewritten
@@ -94,7 +94,7 @@ TEST_F(ConfigTest, VerboseDebugReportShortensTokensAndListsEverySetting) {
   sn.WriteConfig(
       "refresh_token: abcdefghijklmnopqrstuvwxyz0123456789ABCD\naccess_token: 0123456789\n"
       "retries_max: abc\nextra:\n  nested: [1, 2]\n");
-  const RunResult result = Sn({"-dV", "genres", "frob"});
+  const RunResult result = Sn({"-dV", "genres", "--", "frob"});
   ASSERT_TRUE(ExitedWith(result, 0));
   EXPECT_EQ(result.out, "Config loaded from " + sn.ConfigPath().string() +
                             "\n"
@@ -110,7 +110,7 @@ TEST_F(ConfigTest, VerboseDebugReportShortensTokensAndListsEverySetting) {
 TEST_F(ConfigTest, RewriteKeepsUnknownKeysInPlaceWithModeSixHundred) {
   sn.WriteConfig("zeta:\n  nested:\n    - 1\n    - two\nrefresh_token: \"\"\nalpha: 5\n",
                  fs::perms(0644));
-  const RunResult result = Sn({"genres", "frob"}, {.input = "tok\n"});
+  const RunResult result = Sn({"genres", "--", "frob"}, {.input = "tok\n"});
   ASSERT_TRUE(ExitedWith(result, 0));
   EXPECT_EQ(sn.ReadConfig(),
             "zeta:\n  nested:\n    - 1\n    - two\nrefresh_token: tok\nalpha: 5\n");
@@ -123,7 +123,7 @@ TEST_F(ConfigTest, RewriteGoesThroughASymbolicLink) {
   const fs::path real = sn.Home() / "real-config";
   std::ofstream(real) << "refresh_token: \"\"\n";
   fs::create_symlink(real, sn.ConfigPath());
-  ASSERT_TRUE(ExitedWith(Sn({"genres", "frob"}, {.input = "tok\n"}), 0));
+  ASSERT_TRUE(ExitedWith(Sn({"genres", "--", "frob"}, {.input = "tok\n"}), 0));
   EXPECT_TRUE(fs::is_symlink(sn.ConfigPath()));
   EXPECT_EQ(sn.ReadConfig(), "refresh_token: tok\n");
 }
@@ -131,9 +131,9 @@ TEST_F(ConfigTest, RewriteGoesThroughASymbolicLink) {
 // A carriage return inside a typed token once made every later run refuse
 // the file it was written to.
 TEST_F(ConfigTest, ATokenTypedWithACarriageReturnInsideReadsBackOnTheNextRun) {
-  ASSERT_TRUE(ExitedWith(Sn({"genres", "frob"}, {.input = "a\rb\n"}), 0));
+  ASSERT_TRUE(ExitedWith(Sn({"genres", "--", "frob"}, {.input = "a\rb\n"}), 0));
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("\"a\\rb\""));
-  const RunResult next = Sn({"genres", "frob"});
+  const RunResult next = Sn({"genres", "--", "frob"});
   ASSERT_TRUE(ExitedWith(next, 0));
   EXPECT_EQ(next.out, "") << "no prompt: the token was read";
   EXPECT_EQ(next.err, "");
@@ -142,7 +142,7 @@ TEST_F(ConfigTest, ATokenTypedWithACarriageReturnInsideReadsBackOnTheNextRun) {
 // A key "23" tagged as a text must not come back as the number 23.
 TEST_F(ConfigTest, RewriteKeepsTagsAndQuotedNumbers) {
   sn.WriteConfig("!!str 23: !!bool false\n'42': \"7\"\nrefresh_token: \"\"\n");
-  ASSERT_TRUE(ExitedWith(Sn({"genres", "frob"}, {.input = "tok\n"}), 0));
+  ASSERT_TRUE(ExitedWith(Sn({"genres", "--", "frob"}, {.input = "tok\n"}), 0));
   EXPECT_EQ(sn.ReadConfig(), "!!str 23: !!bool false\n'42': \"7\"\nrefresh_token: tok\n");
 }
 
@@ -172,7 +172,7 @@ TEST_F(ConfigTest, UnusableFilesStopWithoutPromptOrChange) {
                         Case{"- just\n- a list\n", "does not hold a YAML mapping"},
                         Case{"plain text", "does not hold a YAML mapping"}}) {
     sn.WriteConfig(c.content);
-    const RunResult result = Sn({"genres", "frob"}, {.input = "tok\n"});
+    const RunResult result = Sn({"genres", "--", "frob"}, {.input = "tok\n"});
     EXPECT_TRUE(ExitedWith(result, 1));
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(sn.ConfigPath().string()), std::string::npos) << result;
@@ -183,7 +183,7 @@ TEST_F(ConfigTest, UnusableFilesStopWithoutPromptOrChange) {
 
 TEST_F(ConfigTest, ConfigThatIsADirectoryIsReported) {
   fs::create_directory(sn.ConfigPath());
-  const RunResult result = Sn({"genres", "frob"});
+  const RunResult result = Sn({"genres", "--", "frob"});
   EXPECT_TRUE(ExitedWith(result, 1));
   EXPECT_NE(
       result.err.find("Error reading config file " + sn.ConfigPath().string() + ": Is a directory"),
@@ -192,7 +192,7 @@ TEST_F(ConfigTest, ConfigThatIsADirectoryIsReported) {
 }
 
 TEST_F(ConfigTest, MissingHomeIsFatal) {
-  const RunResult result = Sn({"genres", "frob"}, {.env = {{"HOME", ""}}});
+  const RunResult result = Sn({"genres", "--", "frob"}, {.env = {{"HOME", ""}}});
   EXPECT_TRUE(ExitedWith(result, 1));
   EXPECT_TRUE(result.err.ends_with(" Error getting home directory: $HOME is not defined\n"))
       << result;
@@ -216,7 +216,7 @@ TEST_F(ConfigTest, AHomeWithControlCharactersIsShownEscaped) {
 TEST_F(ConfigTest, UnwritableDirectoryFailsTheFirstWriteClearly) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes through directory permissions";
   fs::permissions(sn.Home(), fs::perms(0500));
-  const RunResult result = Sn({"genres", "frob"}, {.input = "tok\n"});
+  const RunResult result = Sn({"genres", "--", "frob"}, {.input = "tok\n"});
   fs::permissions(sn.Home(), fs::perms(0700));
   EXPECT_TRUE(ExitedWith(result, 1));
   EXPECT_NE(result.err.find("↳ Error writing default config file: "), std::string::npos) << result;

@@ -180,7 +180,7 @@ TEST_F(EnvironmentTest, SonarisConfigIsCreatedPromptedForAndCachedIntoAsTheHomeF
   const fs::path config = sn.Home() / "ci" / "sonaris.yaml";
   fs::create_directory(config.parent_path());
   const std::map<std::string, std::string> env{{"SONARIS_CONFIG", config.string()}};
-  const RunResult first = Sn({"genres", "frob"}, {.env = env, .input = "typed-refresh\n"});
+  const RunResult first = Sn({"genres", "--", "frob"}, {.env = env, .input = "typed-refresh\n"});
   ASSERT_TRUE(ExitedWith(first, 0));
   EXPECT_TRUE(Contains(first.out, kPrompt));
   EXPECT_TRUE(Contains(first.out, "↳ Config file created at " + config.string())) << first;

@@ -47,7 +47,7 @@ TEST_F(FaultConfigTest, AFailedRewriteKeepsTheOldFileWhole) {
   const std::string old = "refresh_token: \"\"\nzeta: [1, 2]  # a comment the rewrite would lose\n";
   shell.WriteConfig(old);
   const RunResult r =
-      Shell(std::string(kNoRoomToWrite) + "exec \"$0\" genres frob", {.input = "tok\n"});
+      Shell(std::string(kNoRoomToWrite) + "exec \"$0\" genres -- frob", {.input = "tok\n"});
   EXPECT_TRUE(ExitedWith(r, 1));
   const std::string path = shell.ConfigPath().string();
   EXPECT_TRUE(IsFatalLine(r.err, "↳ Error saving config file: write " + path + ": File too large"))
@@ -79,7 +79,7 @@ TEST_F(FaultConfigTest, AReadOnlyFileInAReadOnlyDirectoryIsKept) {
   const std::string old = "refresh_token: \"\"\n";
   sn.WriteConfig(old, fs::perms(0400));
   fs::permissions(sn.Home(), fs::perms(0500));
-  const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n"});
+  const RunResult r = Sn({"genres", "--", "frob"}, {.input = "tok\n"});
   fs::permissions(sn.Home(), fs::perms(0700));
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_TRUE(IsFatalLine(r.err, "↳ Error saving config file: open " + sn.ConfigPath().string() +
@@ -117,7 +117,7 @@ constexpr std::chrono::seconds kBigFileTimeout{100};
 TEST_F(FaultConfigTest, ATenMegabyteFileIsRefusedUnread) {
   const std::string big = "big: " + std::string(10 << 20, 'z') + "\nrefresh_token: \"\"\n";
   sn.WriteConfig(big);
-  const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n", .timeout = kBigFileTimeout});
+  const RunResult r = Sn({"genres", "--", "frob"}, {.input = "tok\n", .timeout = kBigFileTimeout});
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_TRUE(IsFatalLine(r.err, "Error reading config file " + sn.ConfigPath().string() +
                                      ": it is larger than 1 MiB (10485784 bytes)"))
@@ -130,7 +130,7 @@ TEST_F(FaultConfigTest, ATenMegabyteFileIsRefusedUnread) {
 TEST_F(FaultConfigTest, AMebibyteOfNonsenseStopsWithoutAChange) {
   const std::string junk(1 << 20, '[');
   sn.WriteConfig(junk);
-  const RunResult r = Sn({"genres", "frob"}, {.input = "tok\n", .timeout = kBigFileTimeout});
+  const RunResult r = Sn({"genres", "--", "frob"}, {.input = "tok\n", .timeout = kBigFileTimeout});
   EXPECT_TRUE(ExitedWith(r, 1));
   EXPECT_TRUE(IsFatalLine(r.err, "Error reading config file " + sn.ConfigPath().string() +
                                      ": the file nests collections more than 64 levels deep"))
@@ -220,7 +220,7 @@ TEST_P(KilledRunTest, LeavesNoTemporaryFile) {
     EXPECT_EQ(r.signal, signal_number) << "the run ended at its signal: " << r;
     if (moment.named && !held) {
       EXPECT_EQ(TemporaryFiles().size(), 1u) << "killed while the temporary has a name";
-      EXPECT_TRUE(ExitedWith(Sn({"genres", "frob"}), 0)) << "the next run tidies up";
+      EXPECT_TRUE(ExitedWith(Sn({"genres", "--", "frob"}), 0)) << "the next run tidies up";
     }
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     const bool saved = moment.saved || (moment.named && held);
@@ -246,7 +246,7 @@ TEST_F(FaultConfigTest, TemporaryFilesOfAKilledRunAreRemovedByTheNext) {
   for (const char* name : {".sonaris.tmp-Ab12Cd", ".sonaris.backup"}) {
     std::ofstream(shell.Home() / name) << "refresh_token: secret\n";
   }
-  ASSERT_TRUE(ExitedWith(Shell("exec \"$0\" genres frob"), 0));
+  ASSERT_TRUE(ExitedWith(Shell("exec \"$0\" genres -- frob"), 0));
   EXPECT_FALSE(fs::exists(shell.Home() / ".sonaris.tmp-Ab12Cd"));
   EXPECT_TRUE(fs::exists(shell.Home() / ".sonaris.backup")) << "a file of the user's own";
 }
@@ -271,11 +271,12 @@ TEST_P(HomeTest, AHomeThatCannotHoldTheFileIsFatal) {
 INSTANTIATE_TEST_SUITE_P(
     Homes, HomeTest,
     ::testing::Values(
-        HomeCase{"Unset", "unset HOME; exec \"$0\" genres frob", "Error getting home directory: "},
-        HomeCase{"Nowhere", "HOME=/nonexistent/sn-home exec \"$0\" genres frob",
+        HomeCase{"Unset", "unset HOME; exec \"$0\" genres -- frob",
+                 "Error getting home directory: "},
+        HomeCase{"Nowhere", "HOME=/nonexistent/sn-home exec \"$0\" genres -- frob",
                  "↳ Error writing default config file: open /nonexistent/sn-home/.sonaris: No such "
                  "file or directory"},
-        HomeCase{"ARegularFile", "touch plain; HOME=$PWD/plain exec \"$0\" genres frob",
+        HomeCase{"ARegularFile", "touch plain; HOME=$PWD/plain exec \"$0\" genres -- frob",
                  "Error reading config file "}),
     [](const auto& info) { return info.param.name; });
 

@@ -25,7 +25,7 @@ TEST_F(GenresSearchTest, HelpAndRefusals) {
   ExpectHelp({"genres", "get", "--id="}, {"genres", "get"});
   ExpectHelp({"search"}, {"search"});
   ExpectRequiredFlags({"genres", "get"}, "\"id\"");
-  const RunResult nothing = Sn({"genres", "frob"});
+  const RunResult nothing = Sn({"genres", "--", "frob"});
   EXPECT_TRUE(ExitedWith(nothing, 0));
   EXPECT_EQ(nothing.out, "");
 }

@@ -143,6 +143,12 @@ TEST_P(CompletionTest, CommandsFlagsAndAllowedValuesComplete) {
   EXPECT_EQ(Offered("sn albums charts --platform "), kChartPlatforms);
   EXPECT_EQ(Offered("sn albums charts --platform=app"),
             AfterEquals(shell, "--platform=", {"applemusic"}));
+  // A list completes after its last comma; examples in a usage are offered.
+  EXPECT_EQ(Offered("sn tracks milestones --stars=4,"),
+            AfterEquals(shell, "--stars=", {"4,1", "4,2", "4,3", "4,5"}));
+  EXPECT_THAT(Offered("sn tracks milestones --platforms "),
+              AllOf(Contains("amazon"), Contains("apple_music"), Contains("beatport"),
+                    Contains("spotify")));
   // A flag without a list of values offers nothing, not file names.
   EXPECT_THAT(Offered("sn albums charts --id="), IsEmpty());
   const std::vector<std::string> flags = Offered("sn tracks list --min_sp");
@@ -273,18 +279,29 @@ TEST_F(InstallTest, ACommandsPageListsItsAllowedValuesAndDefaults) {
 
 // ---- The Debian package -------------------------------------------------------
 
-TEST_F(InstallTest, ThePackageHoldsTheProgramPagesAndCompletions) {
-  const Output pack = Run("cpack --config '" + std::string(SN_BUILD_DIR) +
-                          "/CPackConfig.cmake' -G DEB -B '" + root.string() + "/pack'");
-  ASSERT_EQ(pack.status, 0) << pack.text;
-  const Output deb = Run("ls pack/sn_*.deb");
-  ASSERT_EQ(deb.status, 0) << deb.text;
-  const std::string file = Lines(deb.text).front();
+class PackageTest : public InstallTest {
+ protected:
+  // Packs the build into pack/ and gives the package's path.
+  void SetUp() override {
+    InstallTest::SetUp();
+    const Output pack = Run("cpack --config '" + std::string(SN_BUILD_DIR) +
+                            "/CPackConfig.cmake' -G DEB -B '" + root.string() + "/pack'");
+    ASSERT_EQ(pack.status, 0) << pack.text;
+    const Output deb = Run("ls pack/sn_*.deb");
+    ASSERT_EQ(deb.status, 0) << deb.text;
+    file = (root / Lines(deb.text).front()).string();
+  }
+
+  std::string file;
+};
+
+TEST_F(PackageTest, HoldsTheProgramPagesCompletionsAndDocuments) {
   const std::string listing = Run("dpkg-deb -c '" + file + "'").text;
   for (const char* path :
        {"./usr/bin/sn", "./usr/share/man/man1/sn.1.gz", "./usr/share/man/man1/sn-tracks-list.1.gz",
         "./usr/share/bash-completion/completions/sn", "./usr/share/zsh/vendor-completions/_sn",
-        "./usr/share/fish/vendor_completions.d/sn.fish"}) {
+        "./usr/share/fish/vendor_completions.d/sn.fish", "./usr/share/doc/sn/copyright",
+        "./usr/share/doc/sn/changelog.Debian.gz"}) {
     EXPECT_NE(listing.find(std::string(path) + "\n"), std::string::npos) << path << " in\n"
                                                                          << listing;
   }
@@ -299,21 +316,31 @@ TEST_F(InstallTest, ThePackageHoldsTheProgramPagesAndCompletions) {
   const Output help = Run("unpacked/usr/bin/sn --help");
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.text, ::testing::HasSubstr("Usage:"));
+  EXPECT_THAT(Run("head -n 1 unpacked/usr/share/doc/sn/copyright").text,
+              StartsWith("Format: https://www.debian.org/doc/packaging-manuals/"
+                         "copyright-format/1.0/"));
+  const std::string version = Run("dpkg-deb -f '" + file + "' Version").text;
+  EXPECT_THAT(Run("zcat unpacked/usr/share/doc/sn/changelog.Debian.gz").text,
+              StartsWith("sn (" + version.substr(0, version.find('\n')) + ") "));
+}
+
+// Debian's own checker, where it is installed (scripts/setup.sh installs it).
+TEST_F(PackageTest, LintianFindsNoError) {
+  if (Run("command -v lintian").status != 0) GTEST_SKIP() << "lintian is not installed";
+  const Output checked = Run("lintian --fail-on error '" + file + "'");
+  EXPECT_EQ(checked.status, 0) << checked.text;
+  EXPECT_THAT(Lines(checked.text), Each(Not(StartsWith("E: ")))) << checked.text;
 }
 
 // Installed as a user would install it, then completed in each shell through
 // the files in the system's own places. It changes the machine, so it runs
 // only as root (as CI does) where no other sn package is installed, one run
 // at a time, and removes the package afterwards.
-TEST_F(InstallTest, TheInstalledPackageCompletesInEveryShell) {
+TEST_F(PackageTest, InstalledCompletesInEveryShell) {
   if (::geteuid() != 0) GTEST_SKIP() << "installing a package needs root";
   const std::string lock = "flock /tmp/sn-install-test.lock ";
   if (Run("dpkg-query -W sn").status == 0) GTEST_SKIP() << "an sn package is installed already";
-  const Output pack = Run("cpack --config '" + std::string(SN_BUILD_DIR) +
-                          "/CPackConfig.cmake' -G DEB -B '" + root.string() + "/pack'");
-  ASSERT_EQ(pack.status, 0) << pack.text;
-  const std::string deb =
-      (root / "pack" / Lines(Run("cd pack && ls sn_*.deb").text).front()).string();
+  const std::string& deb = file;
   const Output installed = Run(lock +
                                "env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "
                                "-o DPkg::Lock::Timeout=300 '" +

@@ -109,7 +109,7 @@ class PromptTerminalTest : public SnTest {
   PromptTerminalTest() : shell(sn.Home()) { shell.WaitFor("$ "); }
 
   void StartSn() {
-    shell.Type(std::string(SN_BINARY) + " genres frob\n");
+    shell.Type(std::string(SN_BINARY) + " genres -- frob\n");
     shell.WaitFor("Enter refresh token: ");
   }
 

@@ -97,7 +97,8 @@ TEST_F(RootTest, UnknownCommandsAndFlagsFailWithStatusOne) {
   EXPECT_FALSE(sn.ConfigExists());
 }
 
-TEST_F(RootTest, GroupsShowHelpAloneAndNothingWithAWord) {
+// A group with a word after it is a mistyped command (mistyped_command_test.cpp).
+TEST_F(RootTest, GroupsShowHelpAlone) {
   UseServer();
   const RunResult group = Sn({"genres"});
   EXPECT_TRUE(ExitedWith(group, 0));
@@ -105,10 +106,6 @@ TEST_F(RootTest, GroupsShowHelpAloneAndNothingWithAWord) {
   EXPECT_TRUE(
       group.out.starts_with("Lookup Sonaris genre names and ids\n\nUsage:\n"
                             "  sn genres [command] [flags]\n  sn genres [command]\n"));
-  const RunResult word = Sn({"genres", "frob"});
-  EXPECT_TRUE(ExitedWith(word, 0));
-  EXPECT_EQ(word.out, "");
-  EXPECT_EQ(word.err, "");
 }
 
 TEST_F(RootTest, GenerateDocsIsHiddenButRuns) {

@@ -44,10 +44,16 @@ int RunApp(int argc, char** argv) {
   const ToolRecord* tool = FindTool(args);
   const cli::Outcome outcome = tool ? RunTool(*tool, root, args, streams, root.on_initialize)
                                     : cli::Execute(root, args, streams);
-  if (outcome.kind() == cli::Outcome::Kind::kFailed && !outcome.message().empty()) {
-    LogLines(process.out, process.err, outcome.message());
+  if (outcome.kind() == cli::Outcome::Kind::kFailed) {
+    ReportFailure(
+        process.out, process.err,
+        {.message = outcome.message(), .status = outcome.status(), .kind = outcome.error_kind()});
   }
-  return CheckOutput(process.out, output_buffer, process.err, outcome.status());
+  const Status written = CheckOutput(process.out, output_buffer);
+  // A failed run has said why already, a write error included; standard
+  // output is not written to again.
+  if (written || outcome.status() != 0) return outcome.status();
+  return ReportFailure(process.err, process.err, written.error());
 }
 
 }  // namespace sn

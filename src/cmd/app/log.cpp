@@ -43,4 +43,18 @@ void LogLines(std::ostream& out, std::ostream& err, std::string_view message) {
   Write(out, err, text);
 }
 
+int ReportFailure(std::ostream& out, std::ostream& err, const Error& error) {
+  if (error.message.empty()) return error.status;
+  switch (error.kind) {
+    case ErrorKind::kCommandLine:
+      Write(out, err, error.message);
+      break;
+    case ErrorKind::kRun:
+    case ErrorKind::kInvalidUtf8:
+      LogLines(out, err, error.message);
+      break;
+  }
+  return error.status;
+}
+
 }  // namespace sn

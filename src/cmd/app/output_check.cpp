@@ -4,19 +4,16 @@
 #include <cstring>
 #include <string>
 
-#include "cmd/app/log.h"
-
 namespace sn {
 
 // A failed write on standard output is a failure, except for a reader that
 // went away: a closed pipe ends the output quietly, as it does for other tools.
-int CheckOutput(std::ostream& out, const OutputBuffer& buffer, std::ostream& err, int status) {
+Status CheckOutput(std::ostream& out, const OutputBuffer& buffer) {
   out.flush();
   const int error = buffer.error();
-  // A failed run has said why already, a write error included.
-  if (error == 0 || error == EPIPE || status != 0) return status;
-  LogLines(err, err, "Error writing to standard output: " + std::string(std::strerror(error)));
-  return 1;
+  if (error == 0 || error == EPIPE) return Success();
+  return Error{.message = "Error writing to standard output: " + std::string(std::strerror(error)),
+               .error_number = error};
 }
 
 }  // namespace sn

@@ -3,13 +3,13 @@
 
 #include <ostream>
 
+#include "base/result.h"
 #include "lib/io/output_buffer.h"
 
 namespace sn {
 
-// Flushes out (which writes through buffer) and returns the run's exit status:
-// status, or 1 after logging on err a write that failed for another reason
-// than a reader that went away.
-int CheckOutput(std::ostream& out, const OutputBuffer& buffer, std::ostream& err, int status);
+// Flushes out (which writes through buffer) and fails when a write failed for
+// another reason than a reader that went away.
+Status CheckOutput(std::ostream& out, const OutputBuffer& buffer);
 
 }  // namespace sn

@@ -6,7 +6,7 @@
 
 #include "cmd/app/load_config.h"
 #include "cmd/app/log.h"
-#include "lib/json/printer.h"
+#include "cmd/app/output_choice.h"
 #include "lib/sonaris/api_host.h"
 #include "lib/sonaris/client.h"
 #include "lib/sonaris/http.h"
@@ -16,6 +16,10 @@
 namespace sn {
 
 cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
+  // Before the configuration, so that a mistyped format costs no prompt.
+  Result<OutputOptions> output = ChooseOutput(inv.flags, ProcessWantsColor());
+  if (!output) return cli::Outcome::Error(output.error().message);
+  output_ = std::move(*output);
   Settings flags;
   flags.Debug = inv.flags.Bool("debug").value_or(false);
   flags.Verbose = inv.flags.Bool("verbose").value_or(false);
@@ -82,7 +86,7 @@ cli::Outcome RunState::WithClient(const cli::Invocation& inv, const ClientWork& 
       .retries_delay_ms = settings_.RetriesDelayMs,
       .debug = settings_.Debug,
       .verbose = settings_.Verbose,
-      .color = ColorEnabled(),
+      .output = output_,
       .out = inv.streams.out,
       .log = [this](std::string_view line) { LogMessage(process_.out, process_.err, line); },
       .save_access_token = [this](const std::string& token) { return SaveAccessToken(token); },

@@ -12,6 +12,7 @@
 #include "cmd/app/process_streams.h"
 #include "cmd/leaf.h"
 #include "lib/config/store.h"
+#include "lib/json/answer_writer.h"
 #include "lib/sonaris/context.h"
 #include "lib/sonaris/settings.h"
 
@@ -41,6 +42,7 @@ class RunState {
   const ProcessStreams& process_;
   const EnvironmentSettings env_;
   Settings settings_;
+  OutputOptions output_;  // --format and --fields, and colour
   std::optional<ConfigStore> store_;
   // With a refresh token from the flag or the environment, or another API
   // host, the stored access token belongs to another account or service,

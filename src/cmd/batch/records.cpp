@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-#include "lib/json/answer_list.h"
 #include "lib/json/compact.h"
 #include "lib/json/document.h"
 #include "lib/json/strings.h"
+#include "lib/sonaris/pages.h"
 #include "lib/text/escape.h"
 
 namespace sn {

@@ -1,28 +1,35 @@
-// The list of an answer that comes in pages: the items that paging gathers.
+// The list of an answer: what item-wise output walks and what paging through
+// every page of a listing adds up.
 #pragma once
 
 #include <cstddef>
 #include <optional>
-#include <string_view>
 
+#include "lib/json/token_walk.h"
 #include "lib/json/tokens.h"
 
 namespace sn {
 
 struct AnswerList {
-  std::size_t open;   // the token of its "["
-  std::size_t close;  // the token of its "]"
-  std::size_t count;  // its items
-  // Its items as written, without the brackets and the blanks inside them: "" when empty.
-  std::string_view items;
+  std::size_t open;  // the token of its "["
+  std::size_t end;   // the token after its "]"
 };
 
-// The answer's "obj" member when that is an array, else its only array member
-// at the top level; none when the top level is no object or has neither.
+// The answer's list: its member "obj" when that is an array, else its only
+// member that is an array; a document that is an array is a list itself.
+// None when the answer has no such member, or several and no "obj" array.
 std::optional<AnswerList> FindAnswerList(const JsonTokens& tokens);
 
-// The first token of the value of the top-level member called name (written
-// without escapes), if the top level is an object that has one.
-std::optional<std::size_t> FindTopMember(const JsonTokens& tokens, std::string_view name);
+// Calls visit(first, end) for each item of the answer (its first token and the
+// token after it): the elements of its list, or the whole document when it has
+// none.
+template <typename Visit>
+void ForEachAnswerItem(const JsonTokens& tokens, Visit&& visit) {
+  if (const std::optional<AnswerList> list = FindAnswerList(tokens)) {
+    ForEachElement(tokens, list->open, visit);
+  } else {
+    visit(std::size_t{0}, SkipValue(tokens, 0));
+  }
+}
 
 }  // namespace sn

@@ -62,7 +62,7 @@ Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept, JsonReadAh
                                            ? std::move(ahead->tokens_)
                                            : std::make_unique<JsonTokens>();
   Status read = tokens->Read(Document(json), accept);
-  if (!read && read.error().message == JsonFaultMessage(simdjson::UTF8_ERROR)) {
+  if (!read && read.error().kind == ErrorKind::kInvalidUtf8) {
     // The decoder refuses invalid UTF-8 anywhere; answers that hold some
     // still print, with U+FFFD in its place. Rare, so looked at only then.
     json.resize(json.size() - simdjson::SIMDJSON_PADDING);

@@ -1,6 +1,7 @@
 #include "lib/json/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -69,6 +70,60 @@ bool WriteExactDecimal(TextSink& sink, std::string_view token) {
   return true;
 }
 
+// Writes the "%f" form of a finite value of magnitude 2^33 or more, as printf writes it, at
+// out; returns its end. printf reaches those digits through multi-precision division for
+// every value, which costs far more than the number's own digits; here a value below 2^53 is
+// rounded in one wide product, and a larger one, a whole number, is multiplied out in base 10^9.
+char* WriteFixedFar(char* out, double value) {
+  if (std::signbit(value)) *out++ = '-';
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  constexpr std::uint32_t kMillion = 1000000, kBillion = 1000000000;
+  if (exponent < 0) {
+    // value = mantissa / 2^shift, with shift at most 20 and mantissa below 2^53: its six
+    // decimals are a quotient of one 128-bit product, rounded half to even as printf does.
+    const int shift = -exponent;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kMillion;
+    unsigned __int128 quotient = scaled >> shift;
+    const auto rest = static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (quotient & 1) != 0)) ++quotient;
+    out = std::to_chars(out, out + 20, static_cast<std::uint64_t>(quotient / kMillion)).ptr;
+    *out++ = '.';
+    auto decimals = static_cast<std::uint32_t>(quotient % kMillion);
+    for (int k = 5; k >= 0; --k, decimals /= 10) out[k] = static_cast<char>('0' + decimals % 10);
+    return out + 6;
+  }
+  // Base 10^9, lowest first: 2^1024 has 309 digits, 35 such.
+  std::array<std::uint32_t, 36> limbs{};
+  std::size_t used = 0;
+  for (std::uint64_t rest = mantissa; rest != 0; rest /= kBillion) {
+    limbs[used++] = static_cast<std::uint32_t>(rest % kBillion);
+  }
+  while (exponent > 0) {
+    const int step = std::min(exponent, 32);
+    exponent -= step;
+    std::uint64_t carry = 0;
+    for (std::size_t k = 0; k < used; ++k) {
+      const std::uint64_t product = (std::uint64_t{limbs[k]} << step) + carry;
+      limbs[k] = static_cast<std::uint32_t>(product % kBillion);
+      carry = product / kBillion;
+    }
+    for (; carry != 0; carry /= kBillion)
+      limbs[used++] = static_cast<std::uint32_t>(carry % kBillion);
+  }
+  out = std::to_chars(out, out + 10, limbs[used - 1]).ptr;
+  for (std::size_t k = used - 1; k-- > 0;) {
+    std::uint32_t limb = limbs[k];
+    for (int d = 8; d >= 0; --d, limb /= 10) out[d] = static_cast<char>('0' + limb % 10);
+    out += 9;
+  }
+  std::memcpy(out, ".000000", 7);
+  return out + 7;
+}
+
 }  // namespace
 
 JsonNumber ReadJsonNumber(std::string_view token) {
@@ -132,10 +187,12 @@ void WriteJsonNumber(TextSink& sink, std::string_view token) {
       return put(end);
     }
   } else {
-    const int length = std::snprintf(text, sizeof text, "%f", value);
+    char* const end = WriteFixedFar(text, value);
+    // A value of 2^53 or more is whole, and its "%f" form exact.
+    if (std::fabs(value) >= 0x1p53) return put(end);
     double read_back = 0;
-    std::from_chars(text, text + length, read_back);
-    if (read_back == value) return put(text + length);
+    std::from_chars(text, end, read_back);
+    if (read_back == value) return put(end);
   }
   put(std::to_chars(text, limit, value).ptr);
 }

@@ -8,10 +8,6 @@
 
 namespace sn {
 
-// Decided once per process: off when NO_COLOR is set and not empty, TERM is
-// "dumb", or standard output is not a terminal.
-bool ColorEnabled();
-
 // Writes document to out indented by two blanks per level, each piece in its
 // colour when color is set, then a line break. Output goes out in large
 // blocks with out.write, and out is flushed at the end. When the output

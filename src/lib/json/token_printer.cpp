@@ -249,8 +249,8 @@ class Printer {
   // loop of its own, which keeps little more than the positions of the
   // tokens and of the output in registers. It reads the tokens itself rather
   // than through Scalar, as it knows more of them: a colon is never marked,
-  // and the start of the token after a value is its end (4 M instructions of
-  // the 13 MB answer's 247 M). after_comma: whether a comma comes before the
+  // and the start of the token after a value is its end (bench/README.md
+  // gives what that saves). after_comma: whether a comma comes before the
   // first.
   SN_INLINE Run Members(Cursor& c, const TokenIndex& tokens, std::size_t i, int level,
                         bool after_comma) {
@@ -276,7 +276,8 @@ class Printer {
       const auto value_size = static_cast<std::size_t>(value_end - value);
       const char kind = *value;
       if ((name_at & mark) == 0 || name_size > TextSink::kOverread ||
-          value_size > TextSink::kOverread) {
+          value_size > TextSink::kOverread || !AsItStands({name, name_size}) ||
+          (kind == '"' && !AsItStands({value, value_size}))) {
         break;
       }
       int zeros = 0;
@@ -344,7 +345,7 @@ class Printer {
 
   // Writes a member's name, after before (a comma and line break, or none).
   SN_INLINE void Name(Cursor& c, const ScalarToken& name, int depth, std::string_view before = "") {
-    if (name.verbatim && name.text.size() <= kShortScalar) {
+    if (name.verbatim && name.text.size() <= kShortScalar && AsItStands(name.text)) {
       Room(c, kPiece + name.text.size());
       c.out = Put(c.out, before);
       Open(c, kWhite);
@@ -364,7 +365,8 @@ class Printer {
   SN_INLINE void Scalar(Cursor& c, const ScalarToken& scalar, char kind) {
     // true, false and null: the other scalars start with a quote, a minus or a digit.
     const bool verbatim = static_cast<unsigned char>(kind) >= 'a';
-    if ((verbatim || scalar.verbatim) && scalar.text.size() <= kShortScalar) {
+    if ((verbatim || (scalar.verbatim && (kind != '"' || AsItStands(scalar.text)))) &&
+        scalar.text.size() <= kShortScalar) {
       Room(c, kPiece + scalar.text.size());
       OpenScalar(c, kind);
       c.out = PutPadded(c.out, scalar.text);
@@ -386,9 +388,9 @@ class Printer {
   // A string, or a number that is not an integer, written the long way.
   void Escaped(const ScalarToken& scalar, char kind) {
     if (kind != '"') return WriteJsonNumber(sink_, scalar.text);
-    if (scalar.verbatim) return sink_.Put(scalar.text);
+    if (scalar.verbatim && AsItStands(scalar.text)) return sink_.Put(scalar.text);
     sink_.Put('"');
-    WriteJsonString(sink_, scalar.text.data() + 1);
+    WriteJsonString(sink_, scalar.text.data() + 1, kColour);
     sink_.Put('"');
   }
 
@@ -408,6 +410,13 @@ class Printer {
     Indent(c, depth);
     *c.out++ = ']';
     Close(c);
+  }
+
+  // Whether a verbatim string may be copied as it stands: on a terminal, not when it holds a
+  // character that would reorder what the terminal shows.
+  SN_INLINE static bool AsItStands(std::string_view string) {
+    if constexpr (kColour) return !HoldsReorderingChar(string);
+    return true;
   }
 
   // Needs room for the indentation; reads past it within kBlanks.

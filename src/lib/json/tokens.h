@@ -11,6 +11,7 @@
 
 #include "base/result.h"
 #include "lib/json/document.h"
+#include "lib/json/faults.h"
 
 namespace simdjson::internal {
 class dom_parser_implementation;
@@ -21,11 +22,6 @@ namespace sn {
 // Deeper documents are refused: the printer recurses once per level of
 // objects with repeated names.
 inline constexpr std::size_t kMaxJsonDepth = 1024;
-
-// simdjson's message for a fault (a simdjson::error_code), as a failed read
-// gives it. The messages live in simdjson's library, which a small document
-// is read without; this opens it when no document has yet.
-const char* JsonFaultMessage(int code);
 
 // simdjson's first stage finds the tokens (checking UTF-8, the ends of
 // strings and the characters they may hold on the way), or IndexByBytes,
@@ -125,10 +121,9 @@ class JsonTokens {
   static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
   std::size_t Position(std::size_t i) const { return at_[i] & ~mark_; }
 
-  // These return a simdjson::error_code.
   void Start(JsonTopLevel accept, std::uint32_t mark);
-  int ReadRest();
-  int IndexPiece(std::size_t end);
+  JsonFault ReadRest();
+  JsonFault IndexPiece(std::size_t end);
   void MakeRoom(std::size_t entries);
 
   const std::size_t piece_;

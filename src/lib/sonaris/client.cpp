@@ -5,7 +5,7 @@
 #include <string_view>
 #include <thread>
 
-#include "lib/json/printer.h"
+#include "lib/json/answer_writer.h"
 #include "lib/sonaris/retry_after.h"
 #include "lib/sonaris/token.h"
 #include "lib/text/bounded.h"
@@ -111,14 +111,20 @@ std::string retriesText(long long retries) {
   return std::to_string(retries) + (retries == 1 ? " retry" : " retries");
 }
 
-// The one place that knows the printer's interface.
-Status printAnswer(ClientContext& ctx, std::string& body, JsonReadAhead* ahead) {
+// The one place that knows the printer's interface. A failed answer is
+// printed as the format allows.
+Status printAnswer(ClientContext& ctx, std::string& body, JsonReadAhead* ahead, bool failed) {
   // A debug line that could not be written is tried again with the answer,
   // so that the cause the printer reports is the one of this failure.
   ctx.out.clear();
+  // Reading mends invalid UTF-8 in place; raw prints the bytes as they came.
+  const std::string received = ctx.output.format == OutputFormat::kRaw ? body : std::string();
   const Result<JsonDocument> document = ReadJson(body, JsonTopLevel::kObjectOrNull, ahead);
   if (!document) return Error{"Error decoding JSON: " + document.error().message};
-  const Status written = WriteJson(*document, ctx.out, ctx.color);
+  if (failed && !PrintsFailedAnswers(ctx.output.format)) return Success();
+  AnswerWriter writer(ctx.output, ctx.out);
+  Status written = writer.Page(*document, received);
+  if (written) written = writer.Finish();
   // A reader that went away wants no more output, and no complaint either.
   if (written || written.error().error_number == EPIPE) return Success();
   return Error{"Error writing to standard output: " + written.error().message};
@@ -199,7 +205,7 @@ Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& 
     return Error{failure + "Error reading response body: " + response->body.error().message};
   }
   if (ctx.debug && ctx.verbose) printHeaders(ctx, *response);
-  Status printed = printAnswer(ctx, *response->body, run.ahead.For(response->status));
+  Status printed = printAnswer(ctx, *response->body, run.ahead.For(response->status), failed);
   if (!failed) return printed;
   if (!printed) failure += printed.error().message;
   if (failure.ends_with('\n')) failure.pop_back();
@@ -245,7 +251,7 @@ Status APIGetAllPages(ClientContext& ctx, const std::string& path, const QueryMa
                            ctx.api.ApiHost + path, query, paging, pages);
   if (status) {
     std::string whole = pages.Take();
-    status = printAnswer(ctx, whole, nullptr);
+    status = printAnswer(ctx, whole, nullptr, false);
   }
   ctx.out.flush();
   return status;

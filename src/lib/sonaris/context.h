@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "lib/json/answer_writer.h"
 #include "lib/sonaris/http.h"
 #include "lib/sonaris/settings.h"
 
@@ -28,8 +29,8 @@ struct ClientContext {
   long long retries_delay_ms = 500;
   bool debug = false;
   bool verbose = false;  // adds detail to the debug lines only
-  bool color = false;
-  std::ostream& out;  // debug lines and the answer
+  OutputOptions output;  // the format of the answer; colour is the caller's decision
+  std::ostream& out;     // debug lines and the answer
   // One line for standard error that does not end the run; the top adds the date.
   std::function<void(std::string_view)> log;
   // Keeps a new access token; true when it was written to the configuration file.

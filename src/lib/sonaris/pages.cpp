@@ -4,6 +4,7 @@
 #include <set>
 
 #include "lib/json/document.h"
+#include "lib/json/token_walk.h"
 #include "lib/text/terminal.h"
 
 namespace sn {
@@ -25,7 +26,7 @@ struct NextPage {
   long long offset = 0;
 };
 
-NextPage AfterPage(const JsonTokens& page, const AnswerList& list, long long offset,
+NextPage AfterPage(const JsonTokens& page, const PageList& list, long long offset,
                    const Paging& paging) {
   const auto count = static_cast<long long>(list.count);
   if (count == 0 || (paging.limit && count < *paging.limit)) return {.last = true};
@@ -44,12 +45,37 @@ NextPage AfterPage(const JsonTokens& page, const AnswerList& list, long long off
 
 }  // namespace
 
-Status GatheredPages::Page(const JsonTokens& page, const AnswerList& list) {
+std::optional<PageList> FindPageList(const JsonTokens& tokens) {
+  const std::optional<AnswerList> list = FindAnswerList(tokens);
+  if (!list) return std::nullopt;
+  PageList page{.close = list->end - 1, .count = 0};
+  std::size_t first = 0;
+  std::size_t last_end = 0;
+  ForEachElement(tokens, list->open, [&](std::size_t item, std::size_t end) {
+    if (page.count++ == 0) first = item;
+    last_end = end;
+  });
+  if (page.count > 0) page.items = ValueText(tokens, first, last_end);
+  return page;
+}
+
+std::optional<std::size_t> FindTopMember(const JsonTokens& tokens, std::string_view name) {
+  if (tokens.size() == 0 || tokens.Kind(0) != '{') return std::nullopt;
+  std::optional<std::size_t> found;
+  std::string scratch;
+  ForEachMember(tokens, 0, [&](std::size_t name_token, std::size_t value, std::size_t) {
+    if (StringText(tokens, name_token, scratch) == name) found = value;
+  });
+  return found;
+}
+
+Status GatheredPages::Page(const JsonTokens& page, const PageList& list) {
   if (first_) {
     const std::string_view text = page.text();
-    const char* open = page.Start(list.open);
     const char* close = page.Start(list.close);
-    head_.assign(text.data(), static_cast<std::size_t>(open - text.data()) + 1);
+    head_.assign(text.data(), static_cast<std::size_t>(close - text.data()));
+    // Up to and with the "[": the first page's own items come back through items_.
+    if (list.count > 0) head_.resize(static_cast<std::size_t>(list.items.data() - text.data()));
     tail_.assign(close, static_cast<std::size_t>(text.data() + text.size() - close));
     first_ = false;
   }
@@ -88,7 +114,7 @@ Status GetPages(const PageFetch& fetch, const std::string& address, QueryMap que
     if (!body) return body.error();
     const Result<JsonDocument> document = ReadJson(*body, JsonTopLevel::kObjectOrNull);
     if (!document) return Error{"Error decoding JSON: " + document.error().message + ": " + shown};
-    const std::optional<AnswerList> list = FindAnswerList(document->tokens());
+    const std::optional<PageList> list = FindPageList(document->tokens());
     if (!list) {
       return Error{
           "The answer holds no list to page through (an \"obj\" array, or one array "

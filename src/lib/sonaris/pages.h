@@ -2,15 +2,31 @@
 // by the items each page brought until the answer says the list is over.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
 #include "lib/json/answer_list.h"
 #include "lib/sonaris/query.h"
 
 namespace sn {
+
+// A list as paging gathers it: its items and the text they are written in.
+struct PageList {
+  std::size_t close;       // the token of its "]"
+  std::size_t count;       // its items
+  std::string_view items;  // as written, without the brackets and the blanks inside them
+};
+
+// The answer's list (FindAnswerList) with its items counted.
+std::optional<PageList> FindPageList(const JsonTokens& tokens);
+
+// The first token of the value of the top-level member called name, if the
+// top level is an object that has one.
+std::optional<std::size_t> FindTopMember(const JsonTokens& tokens, std::string_view name);
 
 // How a command's requests page: the query parameter of the offset and the
 // page size asked (none: the service's own).
@@ -28,7 +44,7 @@ inline constexpr long long kMaxPages = 9'999;
 class PageSink {
  public:
   // page holds the answer's tokens (and its text), list the list in it.
-  [[nodiscard]] virtual Status Page(const JsonTokens& page, const AnswerList& list) = 0;
+  [[nodiscard]] virtual Status Page(const JsonTokens& page, const PageList& list) = 0;
 
  protected:
   ~PageSink() = default;
@@ -37,7 +53,7 @@ class PageSink {
 // The first page's document with its list holding the items of every page.
 class GatheredPages final : public PageSink {
  public:
-  [[nodiscard]] Status Page(const JsonTokens& page, const AnswerList& list) override;
+  [[nodiscard]] Status Page(const JsonTokens& page, const PageList& list) override;
   // The whole document; only once, after the last page.
   std::string Take();
 

@@ -97,6 +97,39 @@ TEST(CompleteEdgeTest, ADefaultOutsideTheAllowedValuesIsOfferedToo) {
   EXPECT_EQ(Texts(Complete(tree.root(), {"plain", "--size="})), (Candidates{"--size=huge"}));
 }
 
+// A list takes its pieces after each comma; a flag that takes any value offers
+// the examples its usage names.
+TEST(CompleteEdgeTest, ListsCompleteAfterACommaAndExamplesAreOffered) {
+  TestTree tree;
+  Command& plain = tree.Find("plain");
+  plain.flags = FlagSet();
+  Flag& stars = plain.flags.AddText("stars", "", "Stars");
+  stars.allowed = {"1", "2", "3"};
+  stars.list = true;
+  Flag& places = plain.flags.AddText("places", "home", "Places");
+  places.examples = {"work", "home", "park"};
+  places.list = true;
+  Flag& city = plain.flags.AddText("city", "", "A city");
+  city.examples = {"Oslo", "Lima"};
+  const std::vector<CompleteCase> cases = {
+      {"AfterEqualsAndAComma", {"plain", "--stars=2,"}, {"--stars=2,1", "--stars=2,3"}},
+      {"APieceBegun", {"plain", "--stars=1,3,"}, {"--stars=1,3,2"}},
+      {"APieceToMatch", {"plain", "--stars=1,2"}, {"--stars=1,2"}},
+      {"AsNextWord", {"plain", "--stars", "3,"}, {"3,1", "3,2"}},
+      {"AnEmptyPiece", {"plain", "--stars=,"}, {"--stars=,1", "--stars=,2", "--stars=,3"}},
+      {"ExamplesAndDefaultOnce",
+       {"plain", "--places="},
+       {"--places=home", "--places=park", "--places=work"}},
+      {"ExamplesInAList", {"plain", "--places", "work,p"}, {"work,park"}},
+      {"ExamplesAlone", {"plain", "--city", ""}, {"Lima", "Oslo"}},
+      // Not a list: a comma is part of the one value.
+      {"NoListNoPieces", {"plain", "--city=Oslo,"}, {}},
+  };
+  for (const CompleteCase& c : cases) {
+    EXPECT_EQ(Texts(Complete(tree.root(), c.words)), c.expected) << c.name;
+  }
+}
+
 TEST(CompleteEdgeTest, ACommandWithoutHandlerOrAvailableChildIsNotOffered) {
   TestTree tree;
   tree.Find("plain").run = nullptr;

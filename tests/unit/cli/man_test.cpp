@@ -108,6 +108,16 @@ TEST(ManTest, ACommandsOwnSectionsFollowItsOptionsWithExamplesKeptAsTyped) {
   EXPECT_THAT(Page(tree.ChainOf("fruit")), Not(HasSubstr("RIPENESS")));
 }
 
+TEST(ManTest, RequiredFlagsSaySoBeforeTheirDefault) {
+  TestTree tree;
+  tree.Find("fruit banana").flags.AddText("ripe", "yes", "Ripeness").required = true;
+  EXPECT_EQ(Section(Page(tree.ChainOf("fruit banana")), "OPTIONS"),
+            ".TP\n\\fB\\-\\-size\\fR=\\fIstring\\fR\nIts size (required)\n"
+            ".TP\n\\fB\\-\\-bend\\fR=\\fIstring\\fR\nIts bend (required)\n"
+            ".TP\n\\fB\\-\\-ripe\\fR=\\fIstring\\fR\nRipeness (required) (default \"yes\")\n"
+            ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nhelp for banana\n");
+}
+
 TEST(ManTest, BackslashesAndQuotesPrintAsTyped) {
   TestTree tree;
   tree.Find("plain").short_help = R"(Say "\n")";

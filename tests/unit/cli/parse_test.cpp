@@ -32,7 +32,7 @@ TEST(CliParse, FlagFormsAndPlacement) {
        {{"color", "green"}, {"loud", "false"}}},
       {{"fruit", "apple", "--color="}, "tool fruit apple", {}, {{"color", ""}}},
       {{"fruit", "apple", "a", "apple"}, "tool fruit apple", {"a", "apple"}, {}},
-      {{"fruit", "frob", "apple"}, "tool fruit", {"frob", "apple"}, {}},
+      {{"fruit", "--", "frob", "apple"}, "tool fruit", {"frob", "apple"}, {}},
       {{"fruit", "apple", "-"}, "tool fruit apple", {"-"}, {}},
   };
   for (const ParseCase& c : cases) {
@@ -159,12 +159,15 @@ TEST(CliParse, ErrorsAreReportedWithUsage) {
     TestTree tree;
     const Result run = tree.Execute(c.args);
     const std::string label = ::testing::PrintToString(c.args);
-    EXPECT_EQ(run.kind, Outcome::Kind::kDone) << label;
+    // Handed back whole, for the program to write.
+    EXPECT_EQ(run.kind, Outcome::Kind::kFailed) << label;
+    EXPECT_EQ(run.error_kind, sn::ErrorKind::kCommandLine) << label;
     EXPECT_EQ(run.status, 1) << label;
     EXPECT_TRUE(run.out.empty()) << label;
-    ASSERT_TRUE(run.err.starts_with(c.message)) << label << "\n" << run.err;
+    EXPECT_TRUE(run.err.empty()) << label;
+    ASSERT_TRUE(run.message.starts_with(c.message)) << label << "\n" << run.message;
     const Chain chain = tree.ChainOf(c.args[0] + " " + c.args[1]);
-    EXPECT_EQ(run.err.substr(c.message.size()), UsageText(chain) + "\n") << label;
+    EXPECT_EQ(run.message.substr(c.message.size()), UsageText(chain) + "\n") << label;
     EXPECT_TRUE(run.ran.empty()) << label;
   }
 }
@@ -177,24 +180,49 @@ TEST(CliParse, RequiredFlagsAreCheckedAfterTheHooks) {
   EXPECT_TRUE(tree.Execute({"fruit", "banana", "--size=", "--bend="}).ok());
 }
 
-TEST(CliParse, UnknownCommandAtTheRootSuggestsCloseNames) {
+TEST(CliParse, UnknownCommandSuggestsCloseNamesAtTheRootAndInGroups) {
   struct SuggestCase {
+    Args before;  // the command words that lead to the mistyped one
     std::string word;
+    Args after;
     std::string suggestions;
   };
-  for (const SuggestCase& c : {SuggestCase{"frobnicate", ""}, SuggestCase{"fruits", "\tfruit\n"},
-                               SuggestCase{"pl", "\tplain\n"}, SuggestCase{"FRUT", "\tfruit\n"},
-                               SuggestCase{"secrt", ""}}) {
+  const std::vector<SuggestCase> cases = {
+      {{}, "frobnicate", {"--loud"}, ""},
+      {{}, "fruits", {"--loud"}, "\tfruit\n"},
+      {{}, "pl", {"--loud"}, "\tplain\n"},
+      {{}, "FRUT", {"--loud"}, "\tfruit\n"},
+      {{}, "secrt", {"--loud"}, ""},
+      // A group that runs by itself still takes no word that names none of its commands.
+      {{"fruit"}, "appel", {}, "\tapple\n"},
+      {{"fruit"}, "cherry", {}, ""},
+      {{"fruit"}, "bananna", {"--size=1", "--id", "7", "-q"}, "\tbanana\n"},
+      {{"--loud", "fruit"}, "ap", {"--color=red"}, "\tapple\n"},
+  };
+  for (const SuggestCase& c : cases) {
     TestTree tree;
-    const Result run = tree.Execute({c.word, "--loud"});
-    EXPECT_EQ(run.kind, Outcome::Kind::kDone);
-    EXPECT_EQ(run.status, 1);
-    std::string expected = "Error: unknown command \"" + c.word + "\" for \"tool\"";
+    Args args = c.before;
+    args.push_back(c.word);
+    args.insert(args.end(), c.after.begin(), c.after.end());
+    const Result run = tree.Execute(args);
+    const std::string label = ::testing::PrintToString(args);
+    EXPECT_EQ(run.kind, Outcome::Kind::kFailed) << label;
+    EXPECT_EQ(run.error_kind, sn::ErrorKind::kCommandLine) << label;
+    EXPECT_EQ(run.status, 1) << label;
+    const std::string path = c.before.empty() ? "tool" : "tool fruit";
+    std::string expected = "Error: unknown command \"" + c.word + "\" for \"" + path + "\"";
     if (!c.suggestions.empty()) expected += "\n\nDid you mean this?\n" + c.suggestions;
-    expected += "\nRun 'tool --help' for usage.\n";
-    EXPECT_EQ(run.err, expected);
-    EXPECT_EQ(run.initialized, 0);
+    expected += "\nRun '" + path + " --help' for usage.\n";
+    EXPECT_EQ(run.message, expected) << label;
+    EXPECT_EQ(run.err, "") << label;
+    EXPECT_EQ(run.out, "") << label;
+    EXPECT_EQ(run.initialized, 0) << label;
+    EXPECT_TRUE(run.ran.empty()) << label;
   }
+  TestTree tree;
+  const Result group = tree.Execute({"fruit"});
+  EXPECT_TRUE(group.ok());
+  EXPECT_EQ(group.ran, "tool fruit");
 }
 
 TEST(CliParse, HelpAndNonRunnableCommandsShowHelpWithoutHooks) {
@@ -230,6 +258,9 @@ TEST(CliOutcome, AFailedStatusIsHandedBackAndSuccessFinishes) {
   EXPECT_EQ(failed.kind(), Outcome::Kind::kFailed);
   EXPECT_EQ(failed.status(), 3);
   EXPECT_EQ(failed.message(), "boom");
+  EXPECT_EQ(failed.error_kind(), sn::ErrorKind::kRun);
+  EXPECT_EQ(OutcomeOf(sn::Error{.message = "x", .kind = sn::ErrorKind::kInvalidUtf8}).error_kind(),
+            sn::ErrorKind::kInvalidUtf8);
   const Outcome done = OutcomeOf(sn::Success());
   EXPECT_EQ(done.kind(), Outcome::Kind::kDone);
   EXPECT_TRUE(done.proceeds());
@@ -257,9 +288,9 @@ TEST(CliOutcome, HooksAndHandlersOutcomesAreShownOrHandedBack) {
       {Where::kInitialize, Outcome::Help(), K::kDone, 0, Shown::kHelp},
       {Where::kPreRun, Outcome::Help(), K::kDone, 0, Shown::kHelp},
       {Where::kHandler, Outcome::Help(), K::kDone, 0, Shown::kHelp},
-      {Where::kInitialize, Outcome::Error("boom"), K::kDone, 1, Shown::kError},
-      {Where::kPreRun, Outcome::Error("boom"), K::kDone, 1, Shown::kError},
-      {Where::kHandler, Outcome::Error("boom"), K::kDone, 1, Shown::kError},
+      {Where::kInitialize, Outcome::Error("boom"), K::kFailed, 1, Shown::kError},
+      {Where::kPreRun, Outcome::Error("boom"), K::kFailed, 1, Shown::kError},
+      {Where::kHandler, Outcome::Error("boom"), K::kFailed, 1, Shown::kError},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const OutcomeCase& c = cases[i];
@@ -277,13 +308,20 @@ TEST(CliOutcome, HooksAndHandlersOutcomesAreShownOrHandedBack) {
     const std::string label = "case " + std::to_string(i);
     EXPECT_EQ(run.kind, c.kind) << label;
     EXPECT_EQ(run.status, c.status) << label;
-    EXPECT_EQ(run.message, c.kind == K::kFailed ? "boom" : "") << label;
+    const Chain chain = tree.ChainOf("fruit apple");
+    // An Error comes back as a wrong command line, with the usage.
+    const std::string report = "Error: boom\n" + UsageText(chain) + "\n";
+    EXPECT_EQ(run.message, c.kind != K::kFailed       ? ""
+                           : c.shown == Shown::kError ? report
+                                                      : "boom")
+        << label;
+    EXPECT_EQ(run.error_kind,
+              c.shown == Shown::kError ? sn::ErrorKind::kCommandLine : sn::ErrorKind::kRun)
+        << label;
     EXPECT_FALSE(handled) << label;
     EXPECT_EQ(run.initialized, c.where == Where::kInitialize ? 0 : 1) << label;
-    const Chain chain = tree.ChainOf("fruit apple");
     EXPECT_EQ(run.out, c.shown == Shown::kHelp ? HelpText(chain) : "") << label;
-    EXPECT_EQ(run.err, c.shown == Shown::kError ? "Error: boom\n" + UsageText(chain) + "\n" : "")
-        << label;
+    EXPECT_EQ(run.err, "") << label;
   }
 }
 

@@ -81,6 +81,7 @@ Result TestTree::Execute(const Args& args) {
   result.kind = outcome.kind();
   result.status = outcome.status();
   result.message = outcome.message();
+  result.error_kind = outcome.error_kind();
   result.out = out.str();
   result.err = err.str();
   return result;

@@ -14,6 +14,7 @@ struct Result {
   Outcome::Kind kind = Outcome::Kind::kDone;
   int status = 0;
   std::string message;  // of a Failed outcome
+  sn::ErrorKind error_kind = sn::ErrorKind::kRun;
   std::string out;
   std::string err;
   std::string ran;                            // command path of the handler that ran

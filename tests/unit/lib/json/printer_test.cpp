@@ -282,6 +282,43 @@ TEST(JsonPrinter, ColourWrapsEachPieceInItsCode) {
             "\x1b[37m\n}\x1b[0m\n");
 }
 
+TEST(JsonPrinter, OnATerminalCharactersThatReorderTextAreEscaped) {
+  // Raw or escaped in the answer, in a name or a value, short or long: on a terminal the
+  // bidirectional controls and the line and paragraph separators are written as \u escapes.
+  // Neighbours that reorder nothing (U+2027, U+202F, U+2065, U+206A, the euro sign) stay.
+  const std::string long_text(300, 'x');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\"a\xe2\x80\xae"
+       "b\"",
+       R"("a\u202eb")"},
+      {R"("a\u202Eb")", R"("a\u202eb")"},
+      {"\"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\"", R"("\u202a\u202b\u202c\u202d")"},
+      {"\"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9\"", R"("\u2066\u2067\u2068\u2069")"},
+      {R"("\u2028 \u2029")", R"("\u2028 \u2029")"},
+      {"\"\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xe2\x82\xac\"",
+       "\"\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xe2\x82\xac\""},
+      {"\"" + long_text + "\xe2\x80\xae\"", "\"" + long_text + "\\u202e\""},
+      {"\"\\n\xe2\x81\xa6\\u0041\"", R"("\n\u2066A")"},
+  };
+  const std::string green = "\x1b[32m", white = "\x1b[37m", reset = "\x1b[0m";
+  for (const auto& [json, text] : cases) {
+    const Printed value = Print("[" + json + "]", true);
+    ASSERT_TRUE(value.ok()) << value.message;
+    EXPECT_NE(value.text.find(green + text + reset), std::string::npos) << json << value.text;
+    // A second name after the first, so that both ways of writing a name are taken.
+    const std::string other = json.substr(0, json.size() - 1) + "x\"";
+    const Printed name = Print("{" + json + ":1," + other + ":" + json + "}", true);
+    ASSERT_TRUE(name.ok()) << name.message;
+    EXPECT_NE(name.text.find("  " + text + ": " + reset), std::string::npos) << json << name.text;
+    EXPECT_NE(name.text.find(green + text + reset), std::string::npos) << json << name.text;
+  }
+  // Off a terminal they stay as they are.
+  EXPECT_EQ(Plain("[\"a\xe2\x80\xae"
+                  "b\",\"\\u2069\"]"),
+            "[\n  \"a\xe2\x80\xae"
+            "b\",\n  \"\xe2\x81\xa9\"\n]\n");
+}
+
 TEST(JsonPrinter, WithoutColourNoEscapeCharacterIsWritten) {
   const std::string text = Plain(R"({"a\u001b":[null,true,1,"\u001b[0m",{"b":{}}]})");
   EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
@@ -442,6 +479,43 @@ TEST(JsonPrinter, LongDecimalsPrintInTheirShortestForm) {
     std::snprintf(fixed, sizeof fixed, "%f", value);
     std::string expected = fixed;
     if (std::strtod(fixed, nullptr) != value) {
+      char shortest[64];
+      expected.assign(shortest, std::to_chars(shortest, shortest + sizeof shortest, value).ptr);
+    }
+    EXPECT_EQ(Plain(number), expected + "\n") << number;
+  }
+}
+
+TEST(JsonPrinter, FarDecimalsPrintAsPercentF) {
+  // Values of 2^33 and more, up to the largest double, and halfway cases whose sixth decimal
+  // rounds to even: "%f" when it keeps the value, else the shortest form.
+  std::vector<double> values = {0x1p33 + 0.5,
+                                0x1p33 + 0x1p-19,
+                                0x1p52 + 0.5,
+                                0x1p53,
+                                6.02e23,
+                                -6.02e23,
+                                1.7976931348623157e308,
+                                1e22,
+                                8589934592.0000005,
+                                17179869184.00000025,
+                                -34359738368.0000019073486328125};
+  unsigned seed = 4242;
+  const auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 8) % 1000000000; };
+  for (int i = 0; i < 3000; ++i) {
+    const double mantissa = static_cast<double>(next()) * 9007 + next() % 9007 + 1;
+    values.push_back(std::ldexp(i % 2 == 0 ? mantissa : -mantissa, 3 + next() % 970));
+  }
+  for (const double value : values) {
+    if (std::fabs(value) < 0x1p33 || (value == std::trunc(value) && std::fabs(value) < 0x1p63)) {
+      continue;
+    }
+    char number[64];
+    std::snprintf(number, sizeof number, "%.17g", value);
+    std::string expected(400, '\0');
+    expected.resize(
+        static_cast<std::size_t>(std::snprintf(expected.data(), expected.size(), "%f", value)));
+    if (std::strtod(expected.c_str(), nullptr) != value) {
       char shortest[64];
       expected.assign(shortest, std::to_chars(shortest, shortest + sizeof shortest, value).ptr);
     }

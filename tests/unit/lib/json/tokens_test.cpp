@@ -99,11 +99,11 @@ TEST(JsonBrokenInPieces, FailsAsAWholeReadingFails) {
   const std::string early_fault = "[" + std::string(R"({"id":1 "name":"x"},)") + body.substr(1);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {body.substr(0, body.size() - 1),
-       "error: " + std::string(JsonFaultMessage(simdjson::INCOMPLETE_ARRAY_OR_OBJECT))},
-      {body + ",", "error: " + std::string(JsonFaultMessage(simdjson::TRAILING_CONTENT))},
-      {early_fault, "error: " + std::string(JsonFaultMessage(simdjson::TAPE_ERROR))},
+       "error: " + std::string(JsonFaultMessage(JsonFault::kIncomplete))},
+      {body + ",", "error: " + std::string(JsonFaultMessage(JsonFault::kTrailing))},
+      {early_fault, "error: " + std::string(JsonFaultMessage(JsonFault::kStructure))},
       {early_fault.substr(0, early_fault.size() - 1) + ",\"\x01\"]",
-       "error: " + std::string(JsonFaultMessage(simdjson::UNESCAPED_CHARS))},
+       "error: " + std::string(JsonFaultMessage(JsonFault::kUnescaped))},
   };
   for (const auto& [json, message] : cases) {
     EXPECT_EQ(Shown(json), message);
@@ -112,12 +112,17 @@ TEST(JsonBrokenInPieces, FailsAsAWholeReadingFails) {
   // A member checked with the members around it, as most are, fails as one
   // checked alone: at the start of an object, after others, and in the last
   // tokens of the document.
-  const std::vector<std::pair<std::string, int>> members = {
-      {R"("b":tru)", simdjson::T_ATOM_ERROR},     {R"("b":01)", simdjson::NUMBER_ERROR},
-      {R"("b":-)", simdjson::NUMBER_ERROR},       {R"("b":"\x")", simdjson::STRING_ERROR},
-      {R"("b":"x" "c":2)", simdjson::TAPE_ERROR}, {R"("b" 2)", simdjson::TAPE_ERROR},
-      {R"("b":,"c":1)", simdjson::TAPE_ERROR},    {R"(2:3)", simdjson::TAPE_ERROR},
-      {R"("b":1,})", simdjson::TAPE_ERROR},       {R"("b":[1})", simdjson::TAPE_ERROR},
+  const std::vector<std::pair<std::string, JsonFault>> members = {
+      {R"("b":tru)", JsonFault::kTrue},
+      {R"("b":01)", JsonFault::kNumber},
+      {R"("b":-)", JsonFault::kNumber},
+      {R"("b":"\x")", JsonFault::kString},
+      {R"("b":"x" "c":2)", JsonFault::kStructure},
+      {R"("b" 2)", JsonFault::kStructure},
+      {R"("b":,"c":1)", JsonFault::kStructure},
+      {R"(2:3)", JsonFault::kStructure},
+      {R"("b":1,})", JsonFault::kStructure},
+      {R"("b":[1})", JsonFault::kStructure},
   };
   const std::string list = body.substr(0, body.size() - 1);
   for (const auto& [member, code] : members) {

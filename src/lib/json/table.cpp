@@ -1,0 +1,168 @@
+#include "lib/json/table.h"
+
+#include <utility>
+
+#include "lib/json/answer_list.h"
+#include "lib/json/compact.h"
+#include "lib/json/token_walk.h"
+
+namespace sn {
+namespace {
+
+// Nodes with more children than this find them by name in a map; those with
+// fewer look through them.
+constexpr std::size_t kListedChildren = 16;
+
+}  // namespace
+
+JsonTable::JsonTable(TableKind kind, FieldSelection fields)
+    : kind_(kind), fields_(std::move(fields)), nodes_(1) {}
+
+std::uint32_t JsonTable::ChildOf(std::uint32_t node, std::string_view name, std::size_t ordinal) {
+  {
+    // The items of a list mostly have the same members in the same order, so
+    // the child at the member's place is tried first.
+    const Node& parent = nodes_[node];
+    const std::vector<std::uint32_t>& children = parent.children;
+    if (ordinal < children.size() && nodes_[children[ordinal]].name == name) {
+      return children[ordinal];
+    }
+    if (!parent.by_name.empty()) {
+      if (const auto found = parent.by_name.find(std::string(name));
+          found != parent.by_name.end()) {
+        return found->second;
+      }
+    } else {
+      for (const std::uint32_t child : children) {
+        if (nodes_[child].name == name) return child;
+      }
+    }
+  }
+  const auto child = static_cast<std::uint32_t>(nodes_.size());
+  std::string path = nodes_[node].path;
+  if (node != 0) path += '.';
+  path += name;
+  nodes_.push_back({.name = std::string(name), .path = std::move(path)});
+  Node& parent = nodes_[node];
+  parent.children.push_back(child);
+  if (parent.children.size() > kListedChildren) {
+    if (parent.by_name.empty()) {
+      for (const std::uint32_t each : parent.children)
+        parent.by_name.emplace(nodes_[each].name, each);
+    } else {
+      parent.by_name.emplace(std::string(name), child);
+    }
+  }
+  return child;
+}
+
+std::size_t JsonTable::ColumnOf(std::uint32_t node) {
+  if (nodes_[node].column < 0) {
+    nodes_[node].column = static_cast<std::int64_t>(columns_.size());
+    columns_.push_back(node);
+  }
+  return static_cast<std::size_t>(nodes_[node].column);
+}
+
+void JsonTable::AddMembers(const JsonTokens& tokens, std::uint32_t node, std::size_t open) {
+  std::size_t ordinal = 0;
+  ForEachMember(tokens, open, [&](std::size_t name, std::size_t value, std::size_t end) {
+    const std::uint32_t child = ChildOf(node, StringText(tokens, name, scratch_), ordinal++);
+    AddValue(tokens, child, value, end);
+  });
+}
+
+void JsonTable::AddValue(const JsonTokens& tokens, std::uint32_t node, std::size_t i,
+                         std::size_t end) {
+  const char kind = tokens.Kind(i);
+  if (kind == '{' && tokens.Kind(i + 1) != '}') return AddMembers(tokens, node, i);
+  const std::size_t column = ColumnOf(node);
+  if (kind == 'n') return;  // null: an empty cell
+  const std::size_t offset = cells_.size();
+  if (kind == '"') {
+    AppendTextCell(StringText(tokens, i, scratch_), kind_, cells_);
+  } else if (kind == '[' || kind == '{') {
+    scratch_.clear();
+    AppendCompactJson(ValueText(tokens, i, end), scratch_);
+    AppendValueCell(scratch_, kind_, cells_);
+  } else {
+    AppendValueCell(tokens.Scalar(i), kind_, cells_);
+  }
+  cells_of_rows_.push_back({column, offset, cells_.size() - offset});
+}
+
+void JsonTable::Add(const JsonTokens& tokens) {
+  ForEachAnswerItem(tokens, [&](std::size_t first, std::size_t end) {
+    row_starts_.push_back(cells_of_rows_.size());
+    if (tokens.Kind(first) == '{') {
+      AddMembers(tokens, 0, first);
+    } else {
+      AddValue(tokens, ChildOf(0, "value", 0), first, end);
+    }
+  });
+}
+
+std::vector<std::int64_t> JsonTable::ShownColumns(std::vector<std::string_view>& names) const {
+  std::vector<std::int64_t> shown;
+  if (fields_.empty()) {
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+      shown.push_back(static_cast<std::int64_t>(column));
+      names.push_back(nodes_[columns_[column]].path);
+    }
+    return shown;
+  }
+  std::vector<bool> taken(columns_.size(), false);
+  for (const std::string& field : fields_.paths) {
+    bool found = false;
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+      const std::string& path = nodes_[columns_[column]].path;
+      if (!path.starts_with(field) || (path.size() != field.size() && path[field.size()] != '.')) {
+        continue;
+      }
+      found = true;
+      if (taken[column]) continue;
+      taken[column] = true;
+      shown.push_back(static_cast<std::int64_t>(column));
+      names.push_back(path);
+    }
+    if (!found) {
+      shown.push_back(-1);
+      names.push_back(field);
+    }
+  }
+  return shown;
+}
+
+void JsonTable::AppendTo(std::string& out) const {
+  std::vector<std::string_view> names;
+  const std::vector<std::int64_t> shown = ShownColumns(names);
+  if (shown.empty()) return;
+  const char separator = kind_ == TableKind::kCsv ? ',' : '\t';
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != 0) out += separator;
+    AppendTextCell(names[i], kind_, out);
+  }
+  out += '\n';
+
+  std::vector<std::int64_t> place(columns_.size(), -1);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] >= 0) place[static_cast<std::size_t>(shown[i])] = static_cast<std::int64_t>(i);
+  }
+  std::vector<const Cell*> row(shown.size());
+  for (std::size_t r = 0; r < row_starts_.size(); ++r) {
+    const std::size_t last =
+        r + 1 < row_starts_.size() ? row_starts_[r + 1] : cells_of_rows_.size();
+    std::fill(row.begin(), row.end(), nullptr);
+    for (std::size_t c = row_starts_[r]; c < last; ++c) {
+      const std::int64_t at = place[cells_of_rows_[c].column];
+      if (at >= 0) row[static_cast<std::size_t>(at)] = &cells_of_rows_[c];
+    }
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i != 0) out += separator;
+      if (row[i] != nullptr) out.append(cells_, row[i]->offset, row[i]->size);
+    }
+    out += '\n';
+  }
+}
+
+}  // namespace sn

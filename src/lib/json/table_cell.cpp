@@ -1,0 +1,73 @@
+#include "lib/json/table_cell.h"
+
+namespace sn {
+namespace {
+
+bool StartsLikeFormula(std::string_view text) {
+  if (text.empty()) return false;
+  const char c = text.front();
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+void AppendCsv(std::string_view guard, std::string_view text, std::string& out) {
+  bool plain = true;
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\n' || c == '\r') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    out += guard;
+    out += text;
+    return;
+  }
+  out += '"';
+  out += guard;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t quote = text.find('"', at);
+    out += text.substr(at, quote == std::string_view::npos ? quote : quote + 1 - at);
+    if (quote == std::string_view::npos) break;
+    out += '"';
+    at = quote + 1;
+  }
+  out += '"';
+}
+
+void AppendTsv(std::string_view guard, std::string_view text, std::string& out) {
+  out += guard;
+  std::size_t plain = 0;  // the start of what is not yet copied
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char* escape = c == '\t'   ? "\\t"
+                         : c == '\n' ? "\\n"
+                         : c == '\r' ? "\\r"
+                         : c == '\\' ? "\\\\"
+                                     : nullptr;
+    if (escape == nullptr) continue;
+    out += text.substr(plain, i - plain);
+    out += escape;
+    plain = i + 1;
+  }
+  out += text.substr(plain);
+}
+
+void AppendCell(std::string_view guard, std::string_view text, TableKind kind, std::string& out) {
+  if (kind == TableKind::kCsv) {
+    AppendCsv(guard, text, out);
+  } else {
+    AppendTsv(guard, text, out);
+  }
+}
+
+}  // namespace
+
+void AppendTextCell(std::string_view text, TableKind kind, std::string& out) {
+  AppendCell(StartsLikeFormula(text) ? "'" : "", text, kind, out);
+}
+
+void AppendValueCell(std::string_view text, TableKind kind, std::string& out) {
+  AppendCell("", text, kind, out);
+}
+
+}  // namespace sn
