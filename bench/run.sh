@@ -524,3 +524,4 @@ goal 8 "peak memory / decoded body ($(mb "$peak_tls"))" \
 
 . bench/formats.sh
 echo "$((goals - missed)) of $goals goals met"
+SN_BIN="$sn" SANDBOX_BIN="$sandbox" ./bench/batch.sh  # many questions in one run

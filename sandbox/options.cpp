@@ -30,6 +30,7 @@ const char* const kUsage =
     "  --large-bytes N      answer the large path with about N bytes of track objects\n"
     "  --large-path P       the path of the large answer (default /api/track/list/filter)\n"
     "  --large-file F       answer the large path with the bytes of file F\n"
+    "  --rate-limit R       answer 429 with Retry-After to GETs beyond R a second\n"
     "  --log                print one line per request on standard error\n"
     "  --help               show this text\n"
     "\n"
@@ -82,6 +83,7 @@ const std::vector<OptionRule>& OptionRules() {
       // Left out of the usage: bench/run.sh's paced case, the large answer as a network
       // slower than the loopback delivers it.
       {"pace-bytes-per-second", Number(&Options::pace_bytes_per_second, 1, 1LL << 40)},
+      {"rate-limit", Number(&Options::rate_limit, 0, kBig)},
       {"log", nullptr, [](Options& options) { options.log = true; }},
       {"help", nullptr, [](Options& options) { options.help = true; }},
   };

@@ -19,6 +19,7 @@ struct Options {
   std::string large_path = "/api/track/list/filter";
   std::string large_file;  // served as the large answer instead of invented track objects
   std::size_t pace_bytes_per_second = 0;  // the large answer's rate; 0: as fast as read
+  int rate_limit = 0;  // GETs a second beyond which 429 with Retry-After; 0: no limit
   bool log = false;
   bool help = false;
 };

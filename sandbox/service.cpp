@@ -106,9 +106,26 @@ std::string Service::Authorise(const RecordedRequest& request) {
   return {};
 }
 
+bool Service::OverRateLimit() {
+  if (options_.rate_limit <= 0) return false;
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(mutex_);
+  while (!recent_gets_.empty() && now - recent_gets_.front() >= std::chrono::seconds(1)) {
+    recent_gets_.pop_front();
+  }
+  if (static_cast<int>(recent_gets_.size()) >= options_.rate_limit) return true;
+  recent_gets_.push_back(now);
+  return false;
+}
+
 Answer Service::Get(const RecordedRequest& request) {
   if (request.path == "/sandbox/stats") return Stats();
   if (request.path == "/sandbox/endpoints") return Endpoints();
+  if (OverRateLimit()) {
+    Answer refused = JsonError(429, "over the rate limit of the sandbox");
+    refused.headers.emplace_back("Retry-After", "1");
+    return refused;
+  }
   if (options_.fail_status != 0) {
     std::lock_guard lock(mutex_);
     if (failures_left_ != 0) {

@@ -3,6 +3,8 @@
 // and large answers on demand.
 #pragma once
 
+#include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +33,9 @@ class Service {
   std::string Authorise(const sntest::RecordedRequest& request);
   sntest::Answer Finish(const sntest::RecordedRequest& request, sntest::Answer answer) const;
 
+  // Whether a GET now is over the rate limit; counts it when it is not.
+  bool OverRateLimit();
+
   const Options options_;
   const Router router_;
   const ParameterTable parameters_;
@@ -40,6 +45,7 @@ class Service {
   std::map<std::string, int> tokens_;  // access token -> uses left; -1: unlimited
   int failures_left_;
   std::uint64_t token_seed_;
+  std::deque<std::chrono::steady_clock::time_point> recent_gets_;  // within the last second
 
   // Last, so its serving threads stop before the state above goes away.
   sntest::TestServer server_;

@@ -1,6 +1,7 @@
 #include "cmd/leaf.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "cmd/usage_examples.h"
@@ -109,6 +110,29 @@ void AddList(QueryMap& query, const std::string& key, const std::string& value) 
   if (!pieces.front().empty()) query[key] = std::move(pieces);
 }
 
+// The paging of a planned call from its offset and limit parameters; none
+// when the record has no offset flag.
+std::optional<Paging> PagingOf(const LeafRecord& record, const ApiCall& call) {
+  const auto offset = std::find_if(record.flags.begin(), record.flags.end(),
+                                   [](const LeafFlag& flag) { return flag.name == "offset"; });
+  if (offset == record.flags.end() || offset->role != Role::kQuery) return std::nullopt;
+  Paging paging{.offset_parameter = offset->wire};
+  auto number = [&call](const std::string& key) -> std::optional<long long> {
+    const auto found = call.query.find(key);
+    if (found == call.query.end()) return std::nullopt;
+    const std::string* text = std::get_if<std::string>(&found->second);
+    long long value = 0;
+    if (!text ||
+        std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc{}) {
+      return std::nullopt;
+    }
+    return value;
+  };
+  paging.first_offset = number(offset->wire).value_or(0);
+  paging.limit = number("limit");
+  return paging;
+}
+
 }  // namespace
 
 bool WantsHelp(const LeafRecord& record, const LeafValues& values, const cli::Args& args) {
@@ -172,6 +196,10 @@ cli::Command NewLeafCommand(LeafRecord record, const CallSender& send) {
     if (flag.allowed.empty()) added.examples = ExamplesInUsage(flag.usage);
     added.list = flag.role == Role::kList;
   }
+  cmd.flags
+      .AddBool(std::string(kAllPagesFlag), false,
+               "Fetch every page, from the offset given on, and show them as one answer")
+      .hidden = true;
   cmd.run = [record = std::move(record), send](const cli::Invocation& inv) {
     LeafValues values;
     for (const LeafFlag& flag : record.flags) {
@@ -180,7 +208,17 @@ cli::Command NewLeafCommand(LeafRecord record, const CallSender& send) {
     }
     const Plan plan = PlanLeaf(record, values, inv.args);
     if (std::holds_alternative<ShowHelp>(plan)) return cli::Outcome::Help();
-    return send(std::get<ApiCall>(plan), inv);
+    ApiCall call = std::get<ApiCall>(plan);
+    if (inv.flags.Bool(kAllPagesFlag).value_or(false)) {
+      call.pages = PagingOf(record, call);
+      if (!call.pages) {
+        return cli::Outcome::Failed(
+            "--all fetches every page of a command with an --offset "
+            "flag, and \"" +
+            inv.chain.Path() + "\" has none");
+      }
+    }
+    return send(call, inv);
   };
   return cmd;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "lib/sonaris/context.h"
 #include "lib/sonaris/endpoints.h"
+#include "lib/sonaris/pages.h"
 #include "lib/sonaris/query.h"
 
 namespace sn {
@@ -78,6 +81,8 @@ LeafFlag ForHook(std::string name, std::string usage);
 struct ApiCall {
   std::string path;
   QueryMap query;
+  // With --all: every page, from the offset in query on.
+  std::optional<Paging> pages;
   bool operator==(const ApiCall&) const = default;
 };
 struct ShowHelp {
@@ -131,10 +136,19 @@ Plan PlanLeaf(const LeafRecord& record, const LeafValues& values, const cli::Arg
 
 // Sends a planned request and shows its answer; supplied by the program's top.
 using CallSender = std::function<cli::Outcome(const ApiCall& call, const cli::Invocation& inv)>;
+// Work that sends requests through the run's client (settings, tokens, a
+// transport), given the options any further transport of the run takes.
+using ClientWork =
+    std::function<cli::Outcome(ClientContext& context, const TransportOptions& options)>;
 
 // The cli command of a record: its flags declared, its handler reading them
-// into LeafValues, planning, and handing the request to send.
+// into LeafValues, planning, and handing the request to send. Every leaf also
+// takes the hidden flag --all, which a leaf with an "offset" flag turns into
+// paging and any other refuses.
 cli::Command NewLeafCommand(LeafRecord record, const CallSender& send);
+
+// The name of the hidden flag that asks for every page.
+inline constexpr std::string_view kAllPagesFlag = "all";
 
 // "Full API endpoint documentation at <doc page><anchor>", optionally after a lead sentence.
 std::string DocSentence(std::string_view anchor, std::string_view lead = "");

@@ -12,6 +12,7 @@
 #include "cmd/app/output_check.h"
 #include "cmd/app/process_streams.h"
 #include "cmd/app/run_state.h"
+#include "cmd/batch/batch_command.h"
 #include "cmd/root_command.h"
 #include "cmd/tools/tools.h"
 #include "lib/config/test_pause.h"
@@ -34,6 +35,10 @@ int RunApp(int argc, char** argv) {
   cli::Command root = NewRootCommand(
       [&state](const ApiCall& call, const cli::Invocation& inv) { return state.Send(call, inv); },
       GroupsReachedBy(args));
+  root.Add(NewBatchCommand([&state](const cli::Invocation& inv, const ClientWork& work) {
+    return state.WithClient(inv, work);
+  }));
+  root.man_sections.push_back(BatchManSection());
   root.on_initialize = [&state](const cli::Invocation& inv) { return state.Initialize(inv); };
   root.persistent_pre_run = [&state](const cli::Invocation& inv) {
     return state.ApplyRefreshTokenOverride(inv);

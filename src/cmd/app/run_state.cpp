@@ -91,13 +91,14 @@ Status RunState::ShareExchange(const ExchangeStep& step) {
   return done;
 }
 
-cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
+cli::Outcome RunState::WithClient(const cli::Invocation& inv, const ClientWork& work) {
   const Result<CaTrust> cas =
       CaTrustFromEnvironment([](const char* name) { return std::getenv(name); });
   if (!cas) return cli::OutcomeOf(cas.error());
-  CurlTransport transport(
-      {.bounds = {.whole = std::chrono::milliseconds(std::max(settings_.TimeoutMs, 0LL))},
-       .cas = *cas});
+  const TransportOptions options{
+      .bounds = {.whole = std::chrono::milliseconds(std::max(settings_.TimeoutMs, 0LL))},
+      .cas = *cas};
+  CurlTransport transport(options);
   ClientContext context{
       .api = settings_.ApiConfig,
       .retries_max = settings_.RetriesMax,
@@ -114,7 +115,16 @@ cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
       .config_path = store_ ? store_->path().string() : "",
       .transport = transport,
   };
-  return cli::OutcomeOf(APIGetRequest(context, call.path, call.query));
+  return work(context, options);
+}
+
+cli::Outcome RunState::Send(const ApiCall& call, const cli::Invocation& inv) {
+  return WithClient(inv, [&call](ClientContext& context, const TransportOptions&) {
+    if (call.pages) {
+      return cli::OutcomeOf(APIGetAllPages(context, call.path, call.query, *call.pages));
+    }
+    return cli::OutcomeOf(APIGetRequest(context, call.path, call.query));
+  });
 }
 
 }  // namespace sn

@@ -31,6 +31,9 @@ class RunState {
   cli::Outcome ApplyRefreshTokenOverride(const cli::Invocation& inv);
   // Sends a leaf command's request and shows the answer.
   cli::Outcome Send(const ApiCall& call, const cli::Invocation& inv);
+  // Runs work with this run's client: its settings, tokens and a transport,
+  // and the options that further transports of the run take.
+  cli::Outcome WithClient(const cli::Invocation& inv, const ClientWork& work);
 
  private:
   [[nodiscard]] Result<bool> SaveAccessToken(const std::string& token);

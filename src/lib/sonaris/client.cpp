@@ -151,13 +151,15 @@ std::string failureLines(const Run& run, const HttpResponse& response, long long
   return lines;
 }
 
-Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& query) {
-  Run run{.ctx = ctx, .url = WithQuery(ctx.api.ApiHost + path, query)};
-  if (Status held = run.EnsureAccessToken(); !held) return held;
+// Sends the run's GET, and again while the answer is not 200 and retries
+// are left; the last answer, and the retries it took in retries.
+Result<HttpResponse> getWithRetries(Run& run, long long& retries) {
+  ClientContext& ctx = run.ctx;
+  if (Status held = run.EnsureAccessToken(); !held) return held.error();
   Result<HttpResponse> response = run.Get();
   if (!response) return response.error();
 
-  long long retries = 0;
+  retries = 0;
   while (response->status != 200 && retries < ctx.retries_max) {
     if (ctx.debug) {
       ctx.out << "HTTP response code: " << response->status << " "
@@ -178,7 +180,7 @@ Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& 
       run.Sleep(*pause);
     }
     response = HttpResponse{};  // frees the body before the next one arrives
-    if (Status exchanged = run.Exchange(); !exchanged) return exchanged;
+    if (Status exchanged = run.Exchange(); !exchanged) return exchanged.error();
     response = run.Get();
     if (!response) return response.error();
     ++retries;
@@ -188,6 +190,14 @@ Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& 
     }
     run.Sleep(milliseconds(ctx.retries_delay_ms));
   }
+  return response;
+}
+
+Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& query) {
+  Run run{.ctx = ctx, .url = WithQuery(ctx.api.ApiHost + path, query)};
+  long long retries = 0;
+  Result<HttpResponse> response = getWithRetries(run, retries);
+  if (!response) return response.error();
 
   const bool failed = response->status != 200;
   std::string failure = failed ? failureLines(run, *response, retries) + "\n" : "";
@@ -207,6 +217,43 @@ Status getAndPrint(ClientContext& ctx, const std::string& path, const QueryMap& 
 Status APIGetRequest(ClientContext& ctx, const std::string& path, const QueryMap& query) {
   Status status = getAndPrint(ctx, path, query);
   ctx.out.flush();  // before the caller writes any message to the other stream
+  return status;
+}
+
+Result<std::string> APIGetAnswer(ClientContext& ctx, const std::string& url) {
+  Run run{.ctx = ctx, .url = url};
+  long long retries = 0;
+  Result<HttpResponse> response = getWithRetries(run, retries);
+  if (!response) return Error{response.error().message + "\nGET " + TerminalSafe(url)};
+  if (ctx.debug && ctx.verbose) printHeaders(ctx, *response);
+  if (response->status != 200) return Error{failureLines(run, *response, retries), 1};
+  if (!response->body) {
+    return Error{"Error reading response body: " + response->body.error().message + ": GET " +
+                 TerminalSafe(url)};
+  }
+  return std::move(*response->body);
+}
+
+Status HoldAccessToken(ClientContext& ctx) {
+  Run run{.ctx = ctx};
+  return run.EnsureAccessToken();
+}
+
+Status RenewAccessToken(ClientContext& ctx) {
+  Run run{.ctx = ctx};
+  return run.Exchange();
+}
+
+Status APIGetAllPages(ClientContext& ctx, const std::string& path, const QueryMap& query,
+                      const Paging& paging) {
+  GatheredPages pages;
+  Status status = GetPages([&ctx](const std::string& url) { return APIGetAnswer(ctx, url); },
+                           ctx.api.ApiHost + path, query, paging, pages);
+  if (status) {
+    std::string whole = pages.Take();
+    status = printAnswer(ctx, whole, nullptr, false);
+  }
+  ctx.out.flush();
   return status;
 }
 

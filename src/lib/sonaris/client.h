@@ -5,6 +5,7 @@
 
 #include "base/result.h"
 #include "lib/sonaris/context.h"
+#include "lib/sonaris/pages.h"
 #include "lib/sonaris/query.h"
 
 namespace sn {
@@ -24,5 +25,22 @@ namespace sn {
 // Error's message may hold several lines.
 [[nodiscard]] Status APIGetRequest(ClientContext& ctx, const std::string& path,
                                    const QueryMap& query);
+
+// The same for every page of a list answer (see GetPages): the first page's
+// document with its list holding every item is printed once all have come;
+// nothing is printed when a page fails.
+[[nodiscard]] Status APIGetAllPages(ClientContext& ctx, const std::string& path,
+                                    const QueryMap& query, const Paging& paging);
+
+// One authorised GET of url, with the token and the retries of
+// APIGetRequest, unprinted: the body of a 200 answer. An Error that names
+// url otherwise, with status 1 when an answer other than 200 came.
+[[nodiscard]] Result<std::string> APIGetAnswer(ClientContext& ctx, const std::string& url);
+
+// An access token in ctx.api that can be sent: the one held, else one
+// exchange (shared with parallel runs as APIGetRequest shares it).
+[[nodiscard]] Status HoldAccessToken(ClientContext& ctx);
+// Replaces the access token held, which the service refused.
+[[nodiscard]] Status RenewAccessToken(ClientContext& ctx);
 
 }  // namespace sn

@@ -149,8 +149,11 @@ TEST(CommandTree, TheCliTreeDeclaresEachRecordsFlagsInOrder) {
     }
     ASSERT_NE(cmd, nullptr);
     const std::vector<cli::Flag>& declared = cmd->flags.InDefinitionOrder();
-    ASSERT_EQ(declared.size(), leaf.record.flags.size());
-    for (std::size_t i = 0; i < declared.size(); ++i) {
+    // The record's flags, then the hidden --all that every leaf takes.
+    ASSERT_EQ(declared.size(), leaf.record.flags.size() + 1);
+    EXPECT_EQ(declared.back().name, kAllPagesFlag);
+    EXPECT_TRUE(declared.back().hidden);
+    for (std::size_t i = 0; i < leaf.record.flags.size(); ++i) {
       EXPECT_EQ(declared[i].name, leaf.record.flags[i].name);
       EXPECT_EQ(declared[i].default_text, leaf.record.flags[i].default_value);
       EXPECT_EQ(declared[i].required, leaf.record.flags[i].required);

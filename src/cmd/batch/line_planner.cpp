@@ -1,0 +1,35 @@
+#include "cmd/batch/line_planner.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "cmd/root_command.h"
+#include "lib/text/terminal.h"
+
+namespace sn {
+
+LinePlanner::LinePlanner()
+    : root_(NewRootCommand([this](const ApiCall& call, const cli::Invocation&) {
+        planned_ = call;
+        return cli::Outcome::Done();
+      })) {
+  // The tools, and batch itself, are no requests: a line naming one is an
+  // unknown command, as it is to the single run's tree of leaves.
+  std::erase_if(root_.children, [](const cli::Command& child) { return child.hidden; });
+}
+
+Result<ApiCall> LinePlanner::Plan(const std::vector<std::string>& words) {
+  planned_.reset();
+  std::ostringstream out;
+  std::ostringstream err;
+  const cli::Outcome outcome = cli::Execute(root_, words, {out, err, TerminalSafe});
+  if (planned_) return std::move(*planned_);
+  if (outcome.kind() == cli::Outcome::Kind::kFailed) return Error{outcome.message()};
+  std::string said = err.str();
+  said = said.substr(0, said.find('\n'));
+  if (said.starts_with("Error: ")) said.erase(0, 7);
+  if (!said.empty()) return Error{said};
+  return Error{"The line shows help instead of sending a request"};
+}
+
+}  // namespace sn

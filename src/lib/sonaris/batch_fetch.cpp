@@ -1,0 +1,71 @@
+#include "lib/sonaris/batch_fetch.h"
+
+#include <random>
+
+#include "lib/sonaris/retry_after.h"
+#include "lib/text/terminal.h"
+
+namespace sn {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kLongestRetryAfter{60'000};
+
+bool RetryMends(long status) { return status == 408 || status == 429 || status >= 500; }
+
+// delay_ms doubled for each retry before, then up to a half of it again at
+// random, so that requests refused together do not come back together.
+milliseconds RetryDelay(const BatchRetries& retries, long long done) {
+  const long long base = retries.delay_ms << std::min(done, 10LL);
+  thread_local std::minstd_rand random(std::random_device{}());
+  const long long jitter = base > 1 ? static_cast<long long>(random() % (base / 2 + 1)) : 0;
+  return milliseconds(base + jitter);
+}
+
+std::optional<milliseconds> AskedPause(const HttpResponse& response) {
+  if (response.status != 429 && response.status != 503) return std::nullopt;
+  const std::optional<std::string_view> value = FindHeader(response, "Retry-After");
+  if (!value) return std::nullopt;
+  return ParseRetryAfter(*value, std::chrono::system_clock::now());
+}
+
+}  // namespace
+
+BatchAnswer FetchForBatch(BatchPace& pace, Transport& transport, const std::string& url,
+                          const BatchRetries& retries) {
+  if (Status valid = CheckUrl(url); !valid) return {.body = valid.error()};
+  bool renewed = false;
+  for (long long done = 0;; ++done) {
+    if (!pace.WaitToStart()) return {.body = Error{"Stopped before the request was sent"}};
+    Result<std::string> token = pace.Token();
+    if (!token) return {.body = token.error()};
+    const HttpRequest request{.url = url, .headers = {"Authorization: Bearer " + *token}};
+    Result<HttpResponse> response = transport.Send(request);
+    const bool answered = response.ok() && response->body.ok();
+    const long status = response ? response->status : 0;
+    if (response && (status == 401 || status == 403) && !renewed) {
+      renewed = true;
+      if (Status renew = pace.Renew(*token); !renew) return {.body = renew.error()};
+      --done;  // the resend after an exchange is no retry
+      continue;
+    }
+    const bool retry = done < retries.max && (!answered || RetryMends(status));
+    if (!retry) {
+      if (!response) return {.body = response.error()};
+      return {.status = status, .body = std::move(response->body)};
+    }
+    milliseconds delay = RetryDelay(retries, done);
+    if (const std::optional<milliseconds> pause = response ? AskedPause(*response) : std::nullopt) {
+      if (*pause > kLongestRetryAfter) return {.status = status, .body = std::move(response->body)};
+      pace.HoldUntil(BatchPace::Clock::now() + *pause);
+      delay = std::max(delay, *pause);
+    }
+    if (!pace.Sleep(delay)) {
+      if (!response) return {.body = response.error()};
+      return {.status = status, .body = std::move(response->body)};
+    }
+  }
+}
+
+}  // namespace sn
