@@ -20,6 +20,14 @@ inline bool IsFatalLine(const std::string& err, const std::string& message_start
   return std::regex_match(err, match, line) && match[1].str().starts_with(message_start);
 }
 
+// err without the token prompt that a first run with its output on a pipe
+// writes there before anything else.
+inline std::string AfterTokenPrompt(const std::string& err) {
+  const std::string prompt =
+      "You will need a valid Sonaris API Refresh Token to continue.\nEnter refresh token: \n";
+  return err.starts_with(prompt) ? err.substr(prompt.size()) : err;
+}
+
 // The messages of the log lines in err, each behind its date and time; a line
 // without them comes back whole behind "NO DATE: ".
 inline std::vector<std::string> LogMessages(const std::string& err) {

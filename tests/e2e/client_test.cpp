@@ -78,10 +78,12 @@ TEST_F(ClientTest, WithoutARefreshTokenReportsItAndExchangesAllTheSame) {
   UseServer({.refresh_token = "", .access_token = ""});
   const RunResult r = Sn({"genres", "get", "--id=7"});
   ASSERT_TRUE(ExitedWith(r, 0));
-  EXPECT_TRUE(Contains(r.out,
+  // Standard output is a pipe: the missing token is said on standard error.
+  EXPECT_TRUE(Contains(r.err,
                        "ERROR: RefreshToken is not set in config file or provided as a flag. "
                        "Please set one.\n"))
       << r;
+  EXPECT_FALSE(Contains(r.out, "ERROR")) << r;
   ASSERT_EQ(server.TokenRequests().size(), 1u);
   EXPECT_EQ(server.TokenRequests()[0].body, R"({"refreshtoken":""})");
 }

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "support/sn_test.h"
 
@@ -38,7 +40,10 @@ TEST_F(ConfigTest, FirstRunWithClosedInputPromptsOnceAndCarriesOn) {
   const RunResult result = Sn({"genres", "--", "frob"});
   ASSERT_TRUE(ExitedWith(result, 0));
   const std::string path = sn.ConfigPath().string();
-  EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + path + "\n\n");
+  // Standard output is a pipe: it holds the answer alone, and the rest goes to standard error.
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.starts_with(std::string(kPrompt) + "\n")) << result;
+  EXPECT_TRUE(result.err.ends_with("↳ Config file created at " + path + "\n\n")) << result;
   EXPECT_EQ(Count(result.err, kReadFailure), 1u) << result;
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("\"\""));
   EXPECT_EQ(sn.ConfigMode(), 0600u);
@@ -47,19 +52,42 @@ TEST_F(ConfigTest, FirstRunWithClosedInputPromptsOnceAndCarriesOn) {
 TEST_F(ConfigTest, FirstRunWithATypedTokenPromptsOnce) {
   const RunResult result = Sn({"genres", "--", "frob"}, {.input = "  tok-123 \r\n"});
   ASSERT_TRUE(ExitedWith(result, 0));
-  EXPECT_EQ(result.out,
-            std::string(kPrompt) + "↳ Config file created at " + sn.ConfigPath().string() + "\n\n");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string(kPrompt) + "\n↳ Config file created at " +
+                            sn.ConfigPath().string() + "\n\n");
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("tok-123"));
   EXPECT_EQ(sn.ConfigMode(), 0600u);
+}
+
+// A first run whose output goes to a file must leave the answer alone there: the
+// prompt and the note on the new file go to standard error. On a terminal they
+// stay on standard output, before the answer.
+TEST_F(ConfigTest, AFirstRunPutsItsPromptWhereTheAnswerIsNot) {
+  const std::map<std::string, std::string> env{{"SONARIS_API_HOST", server.Origin()}};
+  const std::string notes =
+      std::string(kPrompt) + "↳ Config file created at " + sn.ConfigPath().string() + "\n\n";
+
+  const RunResult piped = Sn({"genres", "get", "--id=7"}, {.env = env, .input = "tok\n"});
+  ASSERT_TRUE(ExitedWith(piped, 0));
+  EXPECT_EQ(piped.out, "{\n  \"ok\": true\n}\n");
+  EXPECT_EQ(piped.err, std::string(kPrompt) + "\n" + notes.substr(std::string(kPrompt).size()));
+
+  std::filesystem::remove(sn.ConfigPath());
+  const RunResult shown =
+      Sn({"genres", "get", "--id=7"}, {.env = env, .input = "tok\n", .terminal = true});
+  ASSERT_TRUE(ExitedWith(shown, 0));
+  EXPECT_TRUE(shown.out.starts_with(notes)) << shown;
+  EXPECT_NE(shown.out.find("ok"), std::string::npos) << shown;
+  EXPECT_EQ(shown.err, "") << shown;
 }
 
 TEST_F(ConfigTest, BlankLineCountsAsNoTokenAndTheSecondAnswerIsSaved) {
   const RunResult result = Sn({"genres", "--", "frob"}, {.input = "   \nsecond\n"});
   ASSERT_TRUE(ExitedWith(result, 0));
   const std::string path = sn.ConfigPath().string();
-  EXPECT_EQ(result.out, std::string(kPrompt) + "↳ Config file created at " + path + "\n\n" +
-                            kPrompt + "↳ Config file updated at " + path + "\n\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string(kPrompt) + "\n↳ Config file created at " + path + "\n\n" +
+                            kPrompt + "\n↳ Config file updated at " + path + "\n\n");
   EXPECT_EQ(sn.ReadConfig(), DefaultsWith("second"));
 }
 
@@ -74,7 +102,8 @@ TEST_F(ConfigTest, StoredEmptyTokenPromptsOnEveryRunUntilOneIsGiven) {
   sn.WriteConfig("refresh_token: \"\"\n");
   const RunResult result = Sn({"genres", "--", "frob"});
   ASSERT_TRUE(ExitedWith(result, 0));
-  EXPECT_EQ(result.out, kPrompt);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.starts_with(std::string(kPrompt) + "\n")) << result;
   EXPECT_EQ(sn.ReadConfig(), "refresh_token: \"\"\n");  // nothing entered: not rewritten
 }
 

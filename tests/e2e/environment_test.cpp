@@ -182,8 +182,8 @@ TEST_F(EnvironmentTest, SonarisConfigIsCreatedPromptedForAndCachedIntoAsTheHomeF
   const std::map<std::string, std::string> env{{"SONARIS_CONFIG", config.string()}};
   const RunResult first = Sn({"genres", "--", "frob"}, {.env = env, .input = "typed-refresh\n"});
   ASSERT_TRUE(ExitedWith(first, 0));
-  EXPECT_TRUE(Contains(first.out, kTokenQuestion));
-  EXPECT_TRUE(Contains(first.out, "↳ Config file created at " + config.string())) << first;
+  EXPECT_TRUE(Contains(first.err, kTokenQuestion));
+  EXPECT_TRUE(Contains(first.err, "↳ Config file created at " + config.string())) << first;
   ASSERT_TRUE(fs::exists(config));
   EXPECT_FALSE(sn.ConfigExists()) << "~/.sonaris is left alone";
   EXPECT_EQ(fs::status(config).permissions(), fs::perms(0600));

@@ -50,7 +50,8 @@ TEST_F(FaultConfigTest, AFailedRewriteKeepsTheOldFileWhole) {
       Shell(std::string(kNoRoomToWrite) + "exec \"$0\" genres -- frob", {.input = "tok\n"});
   EXPECT_TRUE(ExitedWith(r, 1));
   const std::string path = shell.ConfigPath().string();
-  EXPECT_TRUE(IsFatalLine(r.err, "↳ Error saving config file: write " + path + ": File too large"))
+  EXPECT_TRUE(IsFatalLine(AfterTokenPrompt(r.err),
+                          "↳ Error saving config file: write " + path + ": File too large"))
       << r;
   EXPECT_EQ(shell.ReadConfig(), old);
   EXPECT_EQ(shell.ConfigMode(), 0600u);
@@ -265,7 +266,7 @@ class HomeTest : public FaultConfigTest, public ::testing::WithParamInterface<Ho
 TEST_P(HomeTest, AHomeThatCannotHoldTheFileIsFatal) {
   const RunResult r = Shell(GetParam().script, {.input = "tok\n"});
   EXPECT_TRUE(ExitedWith(r, 1));
-  EXPECT_TRUE(IsFatalLine(r.err, GetParam().message)) << r;
+  EXPECT_TRUE(IsFatalLine(AfterTokenPrompt(r.err), GetParam().message)) << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(

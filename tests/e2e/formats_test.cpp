@@ -70,12 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"stats\":{\"sp\":0.0000001},\"id\":1}\n{\"id\":2}\n"},
         FormatCase{
             "csv_fields", {"--fields=id,tags", "--format=csv"}, "id,tags\n1,\n2,\"[\"\"a\"\"]\"\n"},
-        FormatCase{"pretty",
-                   {"--format=pretty"},
-                   "{\n  \"obj\": [\n    {\n      \"id\": 1,\n      \"name\": \"=Tom, \\\"T\\\"\",\n"
-                   "      \"stats\": {\n        \"sp\": 1e-07\n      }\n    },\n    {\n"
-                   "      \"id\": 2,\n      \"tags\": [\n        \"a\"\n      ]\n    }\n  ],\n"
-                   "  \"count\": 2\n}\n"}),
+        FormatCase{
+            "pretty",
+            {"--format=pretty"},
+            "{\n  \"obj\": [\n    {\n      \"id\": 1,\n      \"name\": \"=Tom, \\\"T\\\"\",\n"
+            "      \"stats\": {\n        \"sp\": 1e-07\n      }\n    },\n    {\n"
+            "      \"id\": 2,\n      \"tags\": [\n        \"a\"\n      ]\n    }\n  ],\n"
+            "  \"count\": 2\n}\n"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormatsTest, ColourIsForPrettyAlone) {

@@ -27,7 +27,12 @@ int RunApp(int argc, char** argv) {
   std::istream input(&input_buffer);
   OutputBuffer output_buffer(STDOUT_FILENO);
   std::ostream output(&output_buffer);
-  const ProcessStreams process{input, output, std::cerr};
+  const bool out_is_terminal = ::isatty(STDOUT_FILENO) == 1;
+  const ProcessStreams process{.in = input,
+                               .out = output,
+                               .err = std::cerr,
+                               .notes = out_is_terminal ? output : std::cerr,
+                               .notes_fd = out_is_terminal ? STDOUT_FILENO : STDERR_FILENO};
   EnvironmentSettings env = ReadEnvironmentSettings();
   SetTestPause(env.test_pause);
   RunState state(process, std::move(env));

@@ -95,8 +95,9 @@ bool TokensForThisRunOnly(const EnvironmentSettings& env, const ConfigStore& sto
 }
 
 Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
-                            std::optional<ConfigStore>& slot, std::istream& in, std::ostream& out,
+                            std::optional<ConfigStore>& slot, const ProcessStreams& process,
                             const LogFunction& log) {
+  std::ostream& out = process.out;
   Result<std::filesystem::path> config_path = ConfigPath(env);
   if (!config_path) return config_path.error();
   ConfigStore& store =
@@ -107,7 +108,8 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
   // not for a second prompt.
   bool input_ended = false;
   const auto ask = [&] {
-    std::optional<std::string> token = enterRefreshToken(in, out, log);
+    std::optional<std::string> token =
+        enterRefreshToken(process.in, process.notes, process.notes_fd, log);
     input_ended = input_ended || !token;
     return token.value_or("");
   };
@@ -122,7 +124,7 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
     if (const Status written = store.Create(); !written) {
       return Error{"↳ Error writing default config file: " + written.error().message};
     }
-    out << "↳ Config file created at " << path << "\n\n";
+    process.notes << "↳ Config file created at " << path << "\n\n";
   }
 
   Settings settings = std::move(flags);
@@ -147,7 +149,7 @@ Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
       if (const Status written = store.SetAndSave("refresh_token", token); !written) {
         return Error{"↳ Error saving config file: " + written.error().message};
       }
-      out << "↳ Config file updated at " << path << "\n\n";
+      process.notes << "↳ Config file updated at " << path << "\n\n";
     }
   }
 

@@ -11,6 +11,7 @@
 #include "base/result.h"
 #include "cmd/app/environment.h"
 #include "cmd/app/log.h"
+#include "cmd/app/process_streams.h"
 #include "lib/config/store.h"
 #include "lib/sonaris/settings.h"
 
@@ -33,8 +34,8 @@ std::vector<std::string> OptionalSettings();
 bool TokensForThisRunOnly(const EnvironmentSettings& env, const ConfigStore& store);
 
 // Loads the configuration file into store, or creates it after prompting on
-// out for a refresh token read from in, and prompts again while no token is
-// stored. A refresh token from env takes the stored one's place: nothing is
+// the notes stream for a refresh token read from the input, and prompts again
+// while no token is stored. A refresh token from env takes the stored one's place: nothing is
 // prompted for and no file created then. The stored access token is not
 // used when TokensForThisRunOnly. Returns flags (the global flags' settings)
 // completed from env, then from the file, after reporting in debug mode what
@@ -42,7 +43,7 @@ bool TokensForThisRunOnly(const EnvironmentSettings& env, const ConfigStore& sto
 // home directory or configuration file that cannot be used, or with status 1
 // and no message once the debug report has said that no refresh token is set.
 [[nodiscard]] Result<Settings> initConfig(Settings flags, const EnvironmentSettings& env,
-                                          std::optional<ConfigStore>& store, std::istream& in,
-                                          std::ostream& out, const LogFunction& log);
+                                          std::optional<ConfigStore>& store,
+                                          const ProcessStreams& process, const LogFunction& log);
 
 }  // namespace sn

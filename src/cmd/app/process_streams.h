@@ -10,6 +10,11 @@ struct ProcessStreams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  // What a run prints without being asked (the token prompt, the notes on the
+  // configuration file, a missing token): standard output on a terminal, else
+  // standard error, so that output sent to a file or a pipe holds the answer alone.
+  std::ostream& notes;
+  int notes_fd;
 };
 
 }  // namespace sn

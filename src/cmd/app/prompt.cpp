@@ -19,6 +19,8 @@ constexpr char kQuestion[] = "Enter refresh token: ";
 // that put it back: a handler can reach nothing else.
 struct termios saved_terminal;
 volatile sig_atomic_t echo_off_fd = -1;
+// Where the question is asked again after Ctrl-Z and fg.
+volatile sig_atomic_t question_fd = STDOUT_FILENO;
 
 // Echo off, but the line break that ends the answer still shows.
 struct termios Quiet(const struct termios& mode) {
@@ -59,7 +61,7 @@ void SuspendAndResume(int signal_number) {
   if (fd >= 0 && ::tcgetattr(fd, &saved_terminal) == 0) {
     const struct termios quiet = Quiet(saved_terminal);
     if (::tcsetattr(fd, TCSANOW, &quiet) == 0) echo_off_fd = fd;
-    [[maybe_unused]] const ssize_t shown = ::write(STDOUT_FILENO, kQuestion, sizeof kQuestion - 1);
+    [[maybe_unused]] const ssize_t shown = ::write(question_fd, kQuestion, sizeof kQuestion - 1);
   }
   errno = saved_errno;
 }
@@ -96,6 +98,8 @@ class HiddenInput {
   }
   HiddenInput(const HiddenInput&) = delete;
   HiddenInput& operator=(const HiddenInput&) = delete;
+  // Whether the input is a terminal, which shows the line break that ends the answer.
+  bool active() const { return active_; }
 
  private:
   bool active_ = false;
@@ -133,8 +137,9 @@ std::string ReadLine(std::istream& in, std::string& reason) {
 
 }  // namespace
 
-std::optional<std::string> enterRefreshToken(std::istream& in, std::ostream& out,
+std::optional<std::string> enterRefreshToken(std::istream& in, std::ostream& out, int out_fd,
                                              const LogFunction& log) {
+  question_fd = out_fd;
   std::string reason;
   std::string line;
   {
@@ -144,6 +149,10 @@ std::optional<std::string> enterRefreshToken(std::istream& in, std::ostream& out
     out << "You will need a valid Sonaris API Refresh Token to continue.\n" << kQuestion;
     out.flush();
     line = ReadLine(in, reason);
+    // An answer that does not come from a terminal shows no line break; the
+    // question's line is ended here when it went to standard error, so that
+    // what follows starts a line of its own. Standard output keeps its text.
+    if (!hidden.active() && out_fd != STDOUT_FILENO) out << "\n" << std::flush;
   }
   if (line.empty()) {
     log("↳ Failed to read refresh token from input: " + reason +

@@ -26,8 +26,7 @@ cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
   const LogFunction log = [this](std::string_view line) {
     LogMessage(process_.out, process_.err, line);
   };
-  Result<Settings> loaded =
-      initConfig(std::move(flags), env_, store_, process_.in, inv.streams.out, log);
+  Result<Settings> loaded = initConfig(std::move(flags), env_, store_, process_, log);
   if (!loaded) return cli::OutcomeOf(loaded.error());
   settings_ = std::move(loaded).value();
   const std::string subject = env_.api_host ? std::string(kApiHostVariable)
@@ -107,6 +106,7 @@ cli::Outcome RunState::WithClient(const cli::Invocation& inv, const ClientWork& 
       .verbose = settings_.Verbose,
       .output = output_,
       .out = inv.streams.out,
+      .notes = &process_.notes,
       .log = [this](std::string_view line) { LogMessage(process_.out, process_.err, line); },
       .save_access_token = [this](const std::string& token) { return SaveAccessToken(token); },
       .share_exchange = tokens_for_this_run_only_ || !store_

@@ -31,6 +31,9 @@ struct ClientContext {
   bool verbose = false;  // adds detail to the debug lines only
   OutputOptions output;  // the format of the answer; colour is the caller's decision
   std::ostream& out;     // debug lines and the answer
+  // Lines printed without being asked, such as a missing refresh token; out when
+  // none. The caller sends them to standard error when the answer goes to a file.
+  std::ostream* notes = nullptr;
   // One line for standard error that does not end the run; the top adds the date.
   std::function<void(std::string_view)> log;
   // Keeps a new access token; true when it was written to the configuration file.

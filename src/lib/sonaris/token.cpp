@@ -64,7 +64,8 @@ void take(ClientContext& ctx, std::string token, TokenExchange& exchange) {
 
 Result<TokenExchange> FetchNewAccessToken(ClientContext& ctx) {
   if (ctx.api.RefreshToken.empty()) {
-    ctx.out
+    std::ostream& notes = ctx.notes ? *ctx.notes : ctx.out;
+    notes
         << "ERROR: RefreshToken is not set in config file or provided as a flag. Please set one.\n";
   } else if (ctx.debug) {
     ctx.out << "↳ Using RefreshToken: " << ShownToken(ctx.api.RefreshToken) << "\n";

@@ -45,7 +45,10 @@ class ConfigHookTest : public ::testing::Test {
 
   Result<Settings> Init(const std::string& input, Settings flags = {}) {
     std::istringstream in(input);
-    return initConfig(std::move(flags), env, store, in, out,
+    // As on a terminal: the prompt and the notes go with the output.
+    const ProcessStreams process{
+        .in = in, .out = out, .err = err, .notes = out, .notes_fd = STDOUT_FILENO};
+    return initConfig(std::move(flags), env, store, process,
                       [this](std::string_view line) { logged.emplace_back(line); });
   }
   std::string Path() const { return (home / ".sonaris").string(); }
@@ -63,6 +66,7 @@ class ConfigHookTest : public ::testing::Test {
   EnvironmentSettings env;
   std::optional<ConfigStore> store;
   std::ostringstream out;
+  std::ostringstream err;
   std::vector<std::string> logged;
 };
 
@@ -164,7 +168,8 @@ TEST(Prompt, LeavesWhatFollowsTheLineInTheDescriptor) {
   DescriptorInput buffer(fds[0]);
   std::istream in(&buffer);
   std::ostringstream out;
-  EXPECT_EQ(enterRefreshToken(in, out, [](std::string_view) {}), std::optional<std::string>("tok"));
+  EXPECT_EQ(enterRefreshToken(in, out, STDOUT_FILENO, [](std::string_view) {}),
+            std::optional<std::string>("tok"));
   char rest[8] = {};
   EXPECT_EQ(::read(fds[0], rest, sizeof rest), 4);
   EXPECT_EQ(std::string(rest), "rest");
@@ -176,7 +181,8 @@ TEST(Prompt, NamesTheReasonAReadFailed) {
   std::istream in(&buffer);
   std::ostringstream out;
   std::string message;
-  EXPECT_EQ(enterRefreshToken(in, out, [&](std::string_view m) { message = m; }), std::nullopt);
+  EXPECT_EQ(enterRefreshToken(in, out, STDOUT_FILENO, [&](std::string_view m) { message = m; }),
+            std::nullopt);
   EXPECT_EQ(message,
             "↳ Failed to read refresh token from input: Is a directory\n"
             "↳ You may add a refresh token later by editing the config file.\n");
@@ -200,7 +206,7 @@ TEST(Prompt, ATokenTypedAtATerminalIsNotEchoed) {
   DescriptorInput buffer(slave);
   std::istream in(&buffer);
   std::ostringstream out;
-  EXPECT_EQ(enterRefreshToken(in, out, [](std::string_view) {}),
+  EXPECT_EQ(enterRefreshToken(in, out, STDOUT_FILENO, [](std::string_view) {}),
             std::optional<std::string>("secret"));
   typist.join();
   termios mode{};
