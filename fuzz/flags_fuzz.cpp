@@ -65,8 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int before = handled;
   const cli::Outcome outcome = cli::Execute(root, args, {out, err});
   if (outcome.status() != 0) {
-    // A reported error says so on the error stream and nowhere else.
-    if (err.str().rfind("Error: ", 0) != 0 || !out.str().empty()) std::abort();
+    // An error comes back whole, for the top of the program to write; the
+    // framework writes nothing of it itself.
+    if (outcome.message().rfind("Error: ", 0) != 0 || !out.str().empty() || !err.str().empty()) {
+      std::abort();
+    }
   } else {
     // Success is help, or the handler ran, and never an error message.
     if (!err.str().empty()) std::abort();
