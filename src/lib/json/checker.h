@@ -14,7 +14,7 @@
 #include "lib/json/faults.h"
 #include "lib/json/name_filter.h"
 #include "lib/json/numbers.h"
-#include "lib/json/special_bytes.h"
+#include "lib/json/string_stops.h"
 #include "lib/json/strings.h"
 #include "lib/json/tokens.h"
 
