@@ -19,6 +19,10 @@ cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
   Result<OutputOptions> output = ChooseOutput(inv.flags, ProcessWantsColor());
   if (!output) return cli::Outcome::Error(output.error().message);
   output_ = std::move(*output);
+  // Only the coloured printer escapes all that could drive a terminal; csv
+  // cells hold decoded text, and the other formats keep the service's bytes.
+  const bool self_guarded = output_.format == OutputFormat::kPretty && output_.color;
+  if (process_.guard_terminal_output && !self_guarded) process_.guard_terminal_output();
   Settings flags;
   flags.Debug = inv.flags.Bool("debug").value_or(false);
   flags.Verbose = inv.flags.Bool("verbose").value_or(false);
