@@ -18,6 +18,7 @@ namespace sn {
 bool IsValidJsonString(const char* body);
 
 // The string's text, unescaped, as UTF-8 (a lone surrogate becomes U+FFFD).
+// The string must be valid (IsValidJsonString).
 std::string DecodeJsonString(const char* body);
 
 // Writes the string's text as JsonStringChar writes each character, without

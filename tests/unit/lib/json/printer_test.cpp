@@ -172,6 +172,42 @@ TEST(JsonPrinter, TextsAreWrittenJsonEscaped) {
   }
 }
 
+// Strings that need decoding are read and written a word at a time: each character
+// that needs a look prints the same at every offset from a word's start, and in
+// strings longer than the room the writer asks for at a time.
+TEST(JsonPrinter, EscapedTextsPrintTheSameAtEveryOffset) {
+  const std::vector<std::pair<std::string, std::string>> pieces = {
+      {"\xc2\xa0", "\xc2\xa0"},
+      {"\xc2\x85", R"(\u0085)"},
+      {"\x7f", R"(\u007f)"},
+      {"\xe2\x82\xac", "\xe2\x82\xac"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {R"(\u00e9)", "\xc3\xa9"},
+      {R"(\u6771)", "\xe6\x9d\xb1"},
+      {R"(\ud83d\ude00)", "\xf0\x9f\x98\x80"},
+      {R"(\udE00\uD83D)", "\xef\xbf\xbd\xef\xbf\xbd"},
+      {R"(\u001B)", R"(\u001b)"},
+      {R"(\u0022\u005c\u002F)", R"(\"\\/)"},
+      {R"(\"\\\/\t)", R"(\"\\/\t)"},
+  };
+  for (const auto& [json, text] : pieces) {
+    for (std::size_t offset = 0; offset <= 17; ++offset) {
+      const std::string before(offset, 'x');
+      EXPECT_EQ(Plain(R"(["\n)" + before + json + "y\"]"),
+                "[\n  \"\\n" + before + text + "y\"\n]\n")
+          << json << " after " << offset;
+    }
+  }
+  std::string long_json, long_text;
+  for (int i = 0; i < 3000; ++i) {
+    long_json += R"(ab\u00e9\ud83c\udfb8\n)" + std::string(i % 9, 'z');
+    long_text += "ab\xc3\xa9\xf0\x9f\x8e\xb8\\n" + std::string(i % 9, 'z');
+  }
+  EXPECT_EQ(Plain("\"" + long_json + "\""), "\"" + long_text + "\"\n");
+  const Printed coloured = Print("\"" + long_json + "\"", true);
+  EXPECT_EQ(coloured.text, "\x1b[32m\"" + long_text + "\"\x1b[0m\n");
+}
+
 TEST(JsonPrinter, RepeatedNamePrintsOnceWhereFirstSeenWithItsLastValue) {
   EXPECT_EQ(Plain(R"({"a":1,"b":2,"a":3})"), "{\n  \"a\": 3,\n  \"b\": 2\n}\n");
   // Names are compared as decoded.
