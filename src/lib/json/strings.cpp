@@ -110,19 +110,14 @@ std::uint64_t LoadWord(const char* p) {
   return word;
 }
 
-// Of the eight bytes at p, those a string may not hold as they stand: '"',
-// '\\' and control characters.
-std::uint64_t BytesToCheck(std::uint64_t word) {
-  return BytesBelow(word, 0x20) | BytesEqual(word, '"') | BytesEqual(word, '\\');
-}
-
-// Of the eight bytes of a word, those that the writing takes a look at: as
-// BytesToCheck, and 0x7F, and 0xC2, which leads both the C1 controls
-// (escaped) and U+00A0-U+00BF (kept); with kReordering also 0xE2, which leads
-// the reordering characters among others.
+// Of the eight bytes of a word, those that the writing takes a look at:
+// '"', '\\', control characters, 0x7F, and 0xC2, which leads both the C1
+// controls (escaped) and U+00A0-U+00BF (kept); with kReordering also 0xE2,
+// which leads the reordering characters among others.
 template <bool kReordering>
 std::uint64_t BytesToWrite(std::uint64_t word) {
-  std::uint64_t special = BytesToCheck(word) | BytesEqual(word, 0x7F) | BytesEqual(word, 0xC2);
+  std::uint64_t special = BytesBelow(word, 0x20) | BytesEqual(word, '"') | BytesEqual(word, '\\') |
+                          BytesEqual(word, 0x7F) | BytesEqual(word, 0xC2);
   if constexpr (kReordering) special |= BytesEqual(word, 0xE2);
   return special;
 }
@@ -263,15 +258,18 @@ void WriteString(TextSink& sink, const char* body) {
 
 }  // namespace
 
-bool IsValidJsonString(const char* body) {
-  const char* p = body;
+bool AreValidEscapes(std::string_view inside) {
+  const char* p = inside.data();
+  const char* const end = p + inside.size();
   for (;;) {
     if (*p != '\\') {
-      std::uint64_t special;
-      while ((special = BytesToCheck(LoadWord(p))) == 0) p += 8;
-      p += std::countr_zero(special) / 8;
-      if (*p == '"') return true;
-      if (*p != '\\') return false;  // a control character
+      std::uint64_t backslashes;
+      while ((backslashes = BytesEqual(LoadWord(p), '\\')) == 0) {
+        p += 8;
+        if (p >= end) return true;
+      }
+      p += std::countr_zero(backslashes) / 8;
+      if (p >= end) return true;
     }
     const std::uint8_t length = kEscapeLengths[static_cast<unsigned char>(p[1])];
     if (length == 0 || (length == 6 && !AreHex4(p + 2))) return false;

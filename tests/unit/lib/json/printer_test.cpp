@@ -384,6 +384,13 @@ TEST(JsonPrinter, BrokenDocumentsPrintNothing) {
       R"({"a":NaN})",
       R"({"a":"\x"})",
       R"({"a":"\u12G4"})",
+      // Escapes cut short by the closing quote, after others or a long run, in names.
+      R"({"a":"\u12"})",
+      R"({"a":"\u"})",
+      R"(["\ud83d\ude0"])",
+      R"({"a":"ok\\\u00e9 and then a run longer than a word \q"})",
+      R"({"\x":1})",
+      R"({"a":1,"b\u00e":2})",
       R"({"a":"open})",
       "{\"a\":\"tab\tinside\"}",
       "{'a':1}",
