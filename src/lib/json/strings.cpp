@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lib/text/escape.h"
 #include "lib/text/hex.h"
 #include "lib/text/utf8.h"
@@ -93,33 +97,49 @@ char32_t ReadEscape(const char*& p) {
   }
 }
 
-// Strings are scanned eight bytes at a time for the bytes that need a look:
-// each such byte of a word gets its high bit set (exactly so for the first).
-constexpr std::uint64_t Repeat(unsigned char c) { return 0x0101010101010101ULL * c; }
-constexpr std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
-  return (word - Repeat(limit)) & ~word & Repeat(0x80);
-}
-constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char c) {
-  return BytesBelow(word ^ Repeat(c), 1);
+// The writing looks at sixteen bytes at a time, through the compiler's
+// vectors (one SSE2 register on x86-64, plain words where a target has none).
+constexpr std::size_t kBlockBytes = 16;
+using Block = unsigned char __attribute__((vector_size(kBlockBytes)));
+// A comparison of blocks: all bits set in each byte that compares true.
+using Marks = signed char __attribute__((vector_size(kBlockBytes)));
+
+// Where the first byte that a comparison of a block marks stands in it, or
+// 16 when none does.
+[[gnu::always_inline]] inline unsigned FirstMarked(Marks marked) {
+#if defined(__SSE2__)
+  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(marked)));
+  return mask == 0 ? kBlockBytes : static_cast<unsigned>(std::countr_zero(mask));
+#else
+  std::uint64_t halves[2];
+  std::memcpy(halves, &marked, sizeof halves);
+  if constexpr (std::endian::native == std::endian::big) {
+    halves[0] = __builtin_bswap64(halves[0]);
+    halves[1] = __builtin_bswap64(halves[1]);
+  }
+  if (halves[0] != 0) return static_cast<unsigned>(std::countr_zero(halves[0])) / 8;
+  if (halves[1] != 0) return 8 + static_cast<unsigned>(std::countr_zero(halves[1])) / 8;
+  return kBlockBytes;
+#endif
 }
 
-std::uint64_t LoadWord(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
+[[gnu::always_inline]] inline Block LoadBlock(const char* p) {
+  Block block;
+  std::memcpy(&block, p, sizeof block);
+  return block;
 }
 
-// Of the eight bytes of a word, those that the writing takes a look at:
-// '"', '\\', control characters, 0x7F, and 0xC2, which leads both the C1
-// controls (escaped) and U+00A0-U+00BF (kept); with kReordering also 0xE2,
-// which leads the reordering characters among others.
+// Where the first byte of the sixteen at p that the writing takes a look at
+// stands among them, or 16: '"', '\\', control characters, 0x7F, and 0xC2,
+// which leads both the C1 controls (escaped) and U+00A0-U+00BF (kept); with
+// kReordering also 0xE2, which leads the reordering characters among others.
 template <bool kReordering>
-std::uint64_t BytesToWrite(std::uint64_t word) {
-  std::uint64_t special = BytesBelow(word, 0x20) | BytesEqual(word, '"') | BytesEqual(word, '\\') |
-                          BytesEqual(word, 0x7F) | BytesEqual(word, 0xC2);
-  if constexpr (kReordering) special |= BytesEqual(word, 0xE2);
-  return special;
+[[gnu::always_inline]] inline unsigned FirstToWrite(const char* p) {
+  const Block block = LoadBlock(p);
+  auto special =
+      (block < 0x20) | (block == '"') | (block == '\\') | (block == 0x7F) | (block == 0xC2);
+  if constexpr (kReordering) special |= block == 0xE2;
+  return FirstMarked(special);
 }
 
 // The reordering character whose UTF-8 starts at the 0xE2 at p, or 0 when none does. Reads
@@ -193,9 +213,9 @@ template <bool kReordering>
 }
 
 // The most that one step of the writing below writes past where it starts:
-// a word of eight bytes, or seven plain bytes of one and a character of at
-// most six after them (a byte escaped, or two escapes read as one character).
-constexpr std::size_t kStepBytes = 16;
+// a block of sixteen bytes, or fifteen plain bytes of one and a character of
+// at most six after them (a byte escaped, or two escapes read as one).
+constexpr std::size_t kStepBytes = 32;
 // The room the writing asks of the sink at a time.
 constexpr std::size_t kRoom = 4096;
 
@@ -216,17 +236,11 @@ void WriteString(TextSink& sink, const char* body) {
         out = PutEscape<kReordering>(out, p);
         continue;
       }
-      const std::uint64_t word = LoadWord(p);
-      std::memcpy(out, p, sizeof word);
-      const std::uint64_t special = BytesToWrite<kReordering>(word);
-      if (special == 0) {
-        p += sizeof word;
-        out += sizeof word;
-        continue;
-      }
-      const auto plain = static_cast<std::size_t>(std::countr_zero(special) / 8);
+      std::memcpy(out, p, kBlockBytes);
+      const unsigned plain = FirstToWrite<kReordering>(p);
       p += plain;
       out += plain;
+      if (plain == kBlockBytes) continue;
       const auto c = static_cast<unsigned char>(*p);
       if (c == '\\') continue;
       if (c == '"') return sink.Seek(out);
@@ -263,12 +277,12 @@ bool AreValidEscapes(std::string_view inside) {
   const char* const end = p + inside.size();
   for (;;) {
     if (*p != '\\') {
-      std::uint64_t backslashes;
-      while ((backslashes = BytesEqual(LoadWord(p), '\\')) == 0) {
-        p += 8;
+      unsigned plain;
+      while ((plain = FirstMarked(LoadBlock(p) == '\\')) == kBlockBytes) {
+        p += kBlockBytes;
         if (p >= end) return true;
       }
-      p += std::countr_zero(backslashes) / 8;
+      p += plain;
       if (p >= end) return true;
     }
     const std::uint8_t length = kEscapeLengths[static_cast<unsigned char>(p[1])];
