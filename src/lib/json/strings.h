@@ -12,12 +12,12 @@ namespace sn {
 
 // Whether each escape of the string whose text between its quotes is inside
 // is valid. Its characters are not looked at: the first stage of reading
-// checks them (valid UTF-8, no control character). May read seven bytes
+// checks them (valid UTF-8, no control character). May read fifteen bytes
 // past inside.
 bool AreValidEscapes(std::string_view inside);
 
 // These take body pointing just past a string's opening quote of a document
-// whose quotes are known to balance. They may read up to seven bytes past
+// whose quotes are known to balance. They may read up to fifteen bytes past
 // the closing quote.
 
 // The string's text, unescaped, as UTF-8 (a lone surrogate becomes U+FFFD).
