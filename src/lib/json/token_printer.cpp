@@ -141,6 +141,8 @@ class Printer {
     OpenContainers open;
     const bool any_repeats = tokens_.AnyRepeats();
     char next;  // the first character of token i, once a value is done
+    // The last element of a list that Items left to the walk.
+    std::size_t long_element = 0;
     for (;;) {
       const int level = depth + static_cast<int>(open.size());
       const char kind = tokens.Kind(i);
@@ -178,20 +180,29 @@ class Printer {
         c.out = Put(c.out, "[\n");
         Indent(c, level + 1);
         Close(c);
-        if (empty) {
-          i += 2;
-          EndList(c, level, true);
-        } else {
+        if (!empty) {
           open.push_back(false);
-          const Run run = Items(c, tokens, i + 1, level);
-          i = run.i;
-          if (run.stuck) continue;
+          ++i;
+          continue;
         }
+        i += 2;
+        EndList(c, level, true);
         next = tokens.Kind(i);
-      } else {
+      } else if (open.empty() || open.back() || i == long_element) {
         const ScalarToken scalar = tokens.Scalar(i++);
         Scalar(c, scalar, kind);
         next = scalar.next;
+      } else {
+        // An element of a list: it and the short scalars after it.
+        const Run run = Items(c, tokens, i, level - 1);
+        if (run.stuck) {
+          // At an element to be written the long way: where it is a scalar,
+          // Items is not tried on it again.
+          long_element = i = run.i;
+          continue;
+        }
+        i = run.i;
+        next = ']';
       }
       // A value is done: the comma before the next one, or the ends of the
       // containers it completes.
@@ -213,12 +224,6 @@ class Printer {
             Room(c, kPiece);
             c.out = Put(c.out, ",\n");
             Indent(c, outer + 1);
-            const Run run = Items(c, tokens, i, outer);
-            i = run.i;
-            if (!run.stuck) {
-              next = ']';
-              continue;
-            }
           }
           break;
         }
@@ -351,7 +356,8 @@ class Printer {
   // is a short scalar, as Members writes members: the line break and
   // indentation before the first are written already, and those before each
   // element after it are written with the comma, also where that element is
-  // left to the walk.
+  // left to the walk. The walk tries it on an element that is a scalar, so
+  // that a list of objects costs it nothing.
   SN_INLINE Run Items(Cursor& c, const TokenIndex& tokens, std::size_t i, int level) {
     const char* const text = tokens.text;
     const std::uint32_t mark = tokens.mark;
@@ -361,9 +367,8 @@ class Printer {
     for (;; i += 2) {
       const std::uint32_t value_at = at[i];
       const char* const start = text + (value_at & ~mark);
-      if (*start == '{' || *start == '[') return {i, true, false};
-      // A comma or a "]" follows a scalar; neither is marked.
-      const char* const after = text + at[i + 1];
+      // What follows an element that is an object or a list may be marked.
+      const char* const after = text + (at[i + 1] & ~mark);
       ShortScalar value;
       if (!IsShort(start, after, (value_at & mark) != 0, value)) return {i, true, false};
       Room(c, kMemberRoom);

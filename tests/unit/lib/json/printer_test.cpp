@@ -76,6 +76,42 @@ TEST(JsonPrinter, IndentsNestedObjectsAndListsByTwoBlanksPerLevel) {
   EXPECT_EQ(Plain("[[1,2],[]]"), "[\n  [\n    1,\n    2\n  ],\n  [\n      ]\n]\n");
 }
 
+// A list's short scalars are written in a loop of their own, which leaves the other
+// elements to the walk: in any order, each element prints as it does alone.
+TEST(JsonPrinter, ListElementsPrintAsAloneWhateverTheirNeighbours) {
+  const std::vector<std::string> elements = {
+      "1",
+      "-0.5",
+      "2.25e3",
+      "true",
+      "null",
+      R"("short")",
+      R"("a string longer than thirty-two bytes, to be sure")",
+      R"("esc\u00e9")",
+      "123456789012345678901234567890123456789",
+      R"({"x":1})",
+      "[]",
+      R"([1,"b",[2]])",
+      "{}",
+      "0.1234567",
+  };
+  std::vector<std::string> alone;
+  for (const std::string& element : elements) {
+    const std::string text = Plain("[" + element + "]");
+    ASSERT_TRUE(text.starts_with("[\n  ") && text.ends_with("\n]\n")) << text;
+    alone.push_back(text.substr(4, text.size() - 7));
+  }
+  for (std::size_t first = 0; first < elements.size(); ++first) {
+    std::string json = "[", text = "[\n  ";
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+      const std::size_t at = (first + k) % elements.size();
+      json += (k == 0 ? "" : " , ") + elements[at];
+      text += (k == 0 ? "" : ",\n  ") + alone[at];
+    }
+    EXPECT_EQ(Plain(json + "]"), text + "\n]\n") << json;
+  }
+}
+
 TEST(JsonPrinter, EmptyObjectsAndListsKeepTheirOwnShape) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{}", "{\n\n}\n"},
