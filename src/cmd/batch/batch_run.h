@@ -1,6 +1,6 @@
 // The run of a batch: lines read and checked in turn, sent by up to
-// `parallel` workers at once, and their records written in input order, with
-// at most a few lines per worker held between.
+// `parallel` workers at once over connections they share, and their records
+// written in input order, with at most a few lines per worker held between.
 #pragma once
 
 #include <atomic>
