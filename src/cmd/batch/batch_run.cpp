@@ -203,7 +203,6 @@ void RunBatch(BatchInput& input, BatchPace& pace, const BatchSettings& settings,
               BatchTally& tally) {
   Batch batch(input, pace, settings, tally);
   batch.Run();
-  tally.finished = true;
 }
 
 }  // namespace sn

@@ -30,7 +30,6 @@ struct BatchTally {
   std::atomic<long long> failed{0};
   std::atomic<long long> skipped{0};  // already answered
   std::atomic<long long> lines_read{0};
-  std::atomic<bool> finished{false};
   std::atomic<bool> write_failed{false};
   std::map<std::string, long long> failures;  // by status ("404", "no answer"); read after the run
 };
