@@ -101,7 +101,7 @@ for r in $(seq "$rounds"); do
       : >"$tls_log"  # so that it holds the batch's own requests
       run_case "$c"
       batch_log=$(awk '{print $1, $2}' "$tls_log" | sort | uniq -c |
-        awk '{printf "%s%s requests on connection %s (%s)", NR > 1 ? ", " : "", $1, $2, $3}')
+        awk '{printf "%s%s requests on connection %s (%s)", (NR > 1 ? ", " : ""), $1, $2, $3}')
     else
       run_case "$c"
     fi
