@@ -6,7 +6,7 @@
 # back each run's output while the next runs, on the same two processors: the figures
 # then measure the disk and grow with the size of the output, which for sn is fixed by
 # its indented format (21 MB against curl's 13 MB here), not by its own work.
-work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+work=$(mktemp -d -p /dev/shm sn-bench.XXXXXX 2>/dev/null || mktemp -d)
 pids=()
 stop_servers() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
