@@ -9,6 +9,7 @@
 #
 #   SN_BIN=build/sn SANDBOX_BIN=build/sandbox/sn-sandbox ./bench/batch.sh
 #   SN_BATCH_ROUNDS=3 SN_BATCH_LINES=1000 SN_BATCH_RTT_MS=50 SN_BATCH_BIG=100000  (the defaults)
+#   SN_BATCH_PARTS="lookups rate memory"   (the default: all three)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sn=$(realpath "${SN_BIN:-build/sn}")
@@ -17,6 +18,7 @@ rounds=${SN_BATCH_ROUNDS:-3}
 lines=${SN_BATCH_LINES:-1000}
 rtt=${SN_BATCH_RTT_MS:-50}
 big=${SN_BATCH_BIG:-100000}
+parts=" ${SN_BATCH_PARTS:-lookups rate memory} "
 parallel=16
 . bench/common.sh
 
@@ -83,6 +85,7 @@ run_case() {  # name
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 spread() { tr ' ' '\n' | grep -v '^$' | sort -g | awk 'NR==1{lo=$1} {hi=$1} END {printf "%.2f-%.2f", lo, hi}'; }
 
+if [[ $parts == *" lookups "* ]]; then
 start_chain
 warm_up
 export CURL_CA_BUNDLE=${tls_ca:-}  # which sn, like curl, reads before SSL_CERT_FILE
@@ -125,7 +128,10 @@ printf 'goals: batch/floor %.2f (<= 1.25); loop/batch %.1f (>= 30); xargs/batch 
   "$(calc "$(echo "${times[xargs]}" | median) / $m_batch")" "$(calc "$m_batch / $(echo "${times[curl]}" | median)")" \
   "$(calc "$(echo "${cpus[batch]}" | median) / $(echo "${cpus[curl]}" | median)")"
 
+fi
+
 # Against a service that allows 20 requests a second: sn batch as it is, then with --rate 20.
+if [[ $parts == *" rate "* ]]; then
 stop_servers
 start_chain --rate-limit 20
 export CURL_CA_BUNDLE=${tls_ca:-}  # which sn, like curl, reads before SSL_CERT_FILE
@@ -142,7 +148,10 @@ head -200 "$work/ids.txt" | xargs -P "$parallel" -I{} sh -c "'$sn' artists metad
 printf 'rate limit 20/s: xargs -P %s sn lost %s of 200 lines; load %s\n' "$parallel" \
   "$(cat "$work/lost" 2>/dev/null | wc -l)" "$(load)"
 
+fi
+
 # Memory: the peak of a batch of $big lines against that of $lines lines, without the proxy.
+if [[ $parts == *" memory "* ]]; then
 stop_servers
 start_sandbox
 if command -v nginx >/dev/null; then
@@ -160,10 +169,12 @@ for r in 1 2 3; do
     /usr/bin/time -f '%M' -o "$work/time" "$sn" batch --parallel "$parallel" \
       --each 'artists metadata --id={}' "$work/$input.txt" >/dev/null 2>"$work/err.mem" || true
     peaks[$input]+="$(cat "$work/time") "
+    [ "$input" = big ] && big_summary=$(tail -1 "$work/err.mem")
   done
 done
 p_small=$(echo "${peaks[ids]}" | median)
 p_big=$(echo "${peaks[big]}" | median)
 printf 'memory: %s lines peak %s KiB (spread %s), %s lines %s KiB: %.2f× (goal <= 1.2); load %s\n  %s\n' \
   "$lines" "$p_small" "$(echo "${peaks[ids]}" | spread)" "$big" "$p_big" "$(calc "$p_big / $p_small")" "$(load)" \
-  "$(tail -1 "$work/err.mem")"
+  "$big_summary"
+fi
