@@ -58,8 +58,11 @@ BatchAnswer FetchForBatch(BatchPace& pace, Transport& transport, const std::stri
     milliseconds delay = RetryDelay(retries, done);
     if (const std::optional<milliseconds> pause = response ? AskedPause(*response) : std::nullopt) {
       if (*pause > kLongestRetryAfter) return {.status = status, .body = std::move(response->body)};
+      // The service said when: as in a single run, the retry waits that long and no
+      // longer. A growing delay on top kept a line, and the lines taken after it,
+      // waiting for seconds after the service was ready again.
       pace.HoldUntil(BatchPace::Clock::now() + *pause);
-      delay = std::max(delay, *pause);
+      delay = *pause;
     }
     if (!pace.Sleep(delay)) {
       if (!response) return {.body = response.error()};
