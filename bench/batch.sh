@@ -21,6 +21,10 @@ big=${SN_BATCH_BIG:-100000}
 parts=" ${SN_BATCH_PARTS:-lookups rate memory} "
 parallel=16
 . bench/common.sh
+# Only the run's CA is trusted, through CURL_CA_BUNDLE. A CA directory in the environment
+# (SSL_CERT_DIR=/etc/ssl/certs on some machines) costs GnuTLS, which reads every file of it
+# for each connection, some 200 M instructions: more than a thousand lookups cost.
+unset SSL_CERT_DIR SSL_CERT_FILE
 
 # The chain: client -> latency proxy -> nginx (TLS, HTTP/2) -> sandbox; without nginx the
 # proxy talks to the sandbox over plain HTTP. Sets $service, the origin the clients use.
