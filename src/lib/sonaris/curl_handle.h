@@ -40,9 +40,10 @@ class CurlPerformer {
 };
 
 // Sets request on handle with the run's time bounds, has performer carry it
-// out, and reads the answer as CurlTransport::Send describes it.
+// out, and reads the answer as CurlTransport::Send describes it (options' CA
+// trust names the authorities in a failure; the handle already trusts them).
 [[nodiscard]] Result<HttpResponse> SendOnHandle(CurlHandle& handle, const HttpRequest& request,
-                                                const TimeBounds& bounds, std::size_t max_body,
-                                                CurlPerformer& performer);
+                                                const TransportOptions& options,
+                                                std::size_t max_body, CurlPerformer& performer);
 
 }  // namespace sn

@@ -256,7 +256,7 @@ CurlHandle::~CurlHandle() {
 }
 
 Result<HttpResponse> SendOnHandle(CurlHandle& handle, const HttpRequest& request,
-                                  const TimeBounds& bounds, std::size_t max_body,
+                                  const TransportOptions& options, std::size_t max_body,
                                   CurlPerformer& performer) {
   const CurlApi& api = handle.api();
   CURL* curl = handle.get();
@@ -287,7 +287,7 @@ Result<HttpResponse> SendOnHandle(CurlHandle& handle, const HttpRequest& request
   api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
   api.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
 
-  AttemptWatch watch(api, curl, bounds);
+  AttemptWatch watch(api, curl, options.bounds);
   watch.Start();
   handle.error()[0] = '\0';
   const CURLcode rc = performer.Perform(curl);
@@ -299,7 +299,7 @@ Result<HttpResponse> SendOnHandle(CurlHandle& handle, const HttpRequest& request
         .request = request,
         .response = response,
         .watch = watch,
-        .cas = options_.cas,
+        .cas = options.cas,
         .code = rc,
         .curl_text = handle.error()[0] != '\0' ? handle.error() : api.easy_strerror(rc)};
     std::string text = failure.Text(https);
@@ -332,7 +332,7 @@ Result<HttpResponse> CurlTransport::Send(const HttpRequest& request) {
     explicit Alone(const CurlApi& loaded) : api(loaded) {}
     CURLcode Perform(CURL* curl) override { return api.easy_perform(curl); }
   } alone(handle_->api());
-  return SendOnHandle(*handle_, request, options_.bounds, max_body_, alone);
+  return SendOnHandle(*handle_, request, options_, max_body_, alone);
 }
 
 Status CheckUrl(const std::string& url) {

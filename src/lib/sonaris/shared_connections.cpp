@@ -47,7 +47,7 @@ class SharedConnections::Lane final : public Transport, private CurlPerformer {
       // HTTP that would hold them until the first answer showed HTTP/1.1.
       handle_->api().easy_setopt(curl, CURLOPT_PIPEWAIT, OverTls(request.url) ? 1L : 0L);
     }
-    return SendOnHandle(*handle_, request, owner_.options_.bounds, owner_.max_body_, *this);
+    return SendOnHandle(*handle_, request, owner_.options_, owner_.max_body_, *this);
   }
 
  private:
