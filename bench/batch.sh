@@ -2,11 +2,14 @@
 # Many questions in one run: 1,000 `artists metadata` lookups through a proxy that adds a
 # round trip of 50 ms, with nginx (TLS, HTTP/2) in front of sn-sandbox. Compares sn batch
 # with xargs -P 16 sn, a loop of sn (timed on 100 lines, scaled) and curl --parallel given
-# the same addresses and token; then 1,000 lookups against --rate-limit 20. Rounds run every
-# command once in rotating order; medians, spreads and the load average are printed.
+# the same addresses and token; then 1,000 lookups against --rate-limit 20, the memory of a
+# batch of 100,000 lines against one of 1,000 (without the proxy), and the CPU time per
+# request of sn batch and curl. Rounds run every command once in rotating order; medians,
+# spreads and the load average are printed.
 #
 #   SN_BIN=build/sn SANDBOX_BIN=build/sandbox/sn-sandbox ./bench/batch.sh
-#   SN_BATCH_ROUNDS=3 SN_BATCH_LINES=1000 SN_BATCH_RTT_MS=50   (the defaults)
+#   SN_BATCH_ROUNDS=3 SN_BATCH_LINES=1000 SN_BATCH_RTT_MS=50 SN_BATCH_BIG=100000  (the defaults)
+#   SN_BATCH_PARTS="lookups rate memory"   (the default: all three)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sn=$(realpath "${SN_BIN:-build/sn}")
@@ -14,141 +17,168 @@ sandbox=$(realpath "${SANDBOX_BIN:-build/sandbox/sn-sandbox}")
 rounds=${SN_BATCH_ROUNDS:-3}
 lines=${SN_BATCH_LINES:-1000}
 rtt=${SN_BATCH_RTT_MS:-50}
+big=${SN_BATCH_BIG:-100000}
+parts=" ${SN_BATCH_PARTS:-lookups rate memory} "
 parallel=16
-
-work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-wait_for() {  # file pattern
-  for _ in $(seq 300); do grep -q "$2" "$1" 2>/dev/null && return; sleep 0.1; done
-  echo "not started: $1" >&2; exit 1
-}
+. bench/common.sh
+# Only the run's CA is trusted, through CURL_CA_BUNDLE. A CA directory in the environment
+# (SSL_CERT_DIR=/etc/ssl/certs on some machines) costs GnuTLS, which reads every file of it
+# for each connection, some 200 M instructions: more than a thousand lookups cost.
+unset SSL_CERT_DIR SSL_CERT_FILE
 
 # The chain: client -> latency proxy -> nginx (TLS, HTTP/2) -> sandbox; without nginx the
-# proxy talks to the sandbox over plain HTTP.
+# proxy talks to the sandbox over plain HTTP. Sets $service, the origin the clients use.
 start_chain() {  # sandbox options...
-  local sb_port ng_port px_port
-  sb_port=$(free_port)
-  "$sandbox" --port "$sb_port" "$@" >"$work/sandbox.out" &
-  pids+=("$!")
-  wait_for "$work/sandbox.out" "listening"
-  upstream="127.0.0.1:$sb_port"
-  scheme=http
+  start_sandbox "$@"
+  local upstream=${origin#http://} scheme=http
   if command -v nginx >/dev/null; then
-    ng_port=$(free_port)
-    [ -f "$work/cert.pem" ] || openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
-      -addext subjectAltName=IP:127.0.0.1 -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
-    mkdir -p "$work/nginx/logs"
-    cat >"$work/nginx/nginx.conf" <<CONF
-worker_processes 1;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/logs/error.log;
-events { worker_connections 4096; }
-http {
-  log_format conn '\$connection \$server_protocol \$status \$request_uri';
-  access_log $work/nginx/logs/access.log conn;
-  client_body_temp_path $work/nginx; proxy_temp_path $work/nginx;
-  upstream sandbox { server $upstream; keepalive 64; }
-  server {
-    listen 127.0.0.1:$ng_port ssl http2;
-    http2_max_concurrent_streams 128;
-    keepalive_requests 100000;
-    ssl_certificate $work/cert.pem;
-    ssl_certificate_key $work/key.pem;
-    location / { proxy_pass http://sandbox; proxy_http_version 1.1; proxy_set_header Connection ""; }
-  }
-}
-CONF
-    nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" -g 'daemon off;' &
-    pids+=("$!")
-    sleep 0.5
-    upstream="127.0.0.1:$ng_port"
+    start_tls_proxy
+    upstream=${tls_origin#https://}
     scheme=https
   fi
-  px_port=$(free_port)
-  python3 bench/latency_proxy.py "$px_port" "$upstream" "$rtt" >"$work/proxy.out" &
+  local port
+  port=$(free_port)
+  python3 bench/latency_proxy.py "$port" "$upstream" "$rtt" >"$work/proxy.out" 2>>"$work/proxy.err" &
   pids+=("$!")
-  wait_for "$work/proxy.out" "listening"
-  origin="$scheme://127.0.0.1:$px_port"
+  for _ in $(seq 300); do grep -q listening "$work/proxy.out" && break; sleep 0.1; done
+  service="$scheme://127.0.0.1:$port"
 }
 
-export HOME="$work/home" SSL_CERT_FILE="$work/cert.pem"
+# Opens nginx's kept-alive connections to the sandbox before anything is timed, so that no
+# burst of new ones meets the sandbox's short listening queue (see start_tls_proxy).
+warm_up() {
+  [ -n "${tls_origin:-}" ] || return 0
+  for _ in 1 2 3; do
+    seq 1 64 | sed "s|.*|url = \"$tls_origin/api/artist/&\"|" |
+      curl -s --cacert "$tls_ca" --parallel --parallel-max 32 -K - >/dev/null 2>&1 || true
+  done
+}
+
+export HOME="$work/home"
 mkdir -p "$HOME"
-configure() {
+configure() {  # origin
   printf 'access_token: ""\napi_host: %s\nrefresh_token: sandbox-refresh-token\nretries_delay_ms: 500\nretries_max: 3\n' \
-    "$origin" >"$HOME/.sonaris"
+    "$1" >"$HOME/.sonaris"
   chmod 600 "$HOME/.sonaris"
   "$sn" artists metadata --id=1 >/dev/null  # the token, once
+  token=$(sed -n 's/^access_token: //p' "$HOME/.sonaris" | tr -d '"')
 }
 seq 1 "$lines" >"$work/ids.txt"
 head -100 "$work/ids.txt" >"$work/ids100.txt"
 
-now() { date +%s.%N; }
 calc() { awk "BEGIN { print $1 }"; }
-declare -A times
+load() { cut -d' ' -f1 /proc/loadavg; }
+declare -A times cpus loads
+timed() {  # name scale command...: wall and CPU seconds (user + system) times scale, the load
+  local name=$1 scale=$2
+  shift 2
+  /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" || true
+  read -r wall user system <"$work/time"
+  times[$name]+="$(calc "$wall * $scale") "
+  cpus[$name]+="$(calc "($user + $system) * $scale") "
+  loads[$name]+="$(load) "
+}
 run_case() {  # name
-  local start end
-  start=$(now)
   case "$1" in
-    batch) "$sn" batch --parallel "$parallel" --each 'artists metadata --id={}' "$work/ids.txt" >"$work/out.batch" 2>/dev/null || true ;;
-    xargs) xargs -P "$parallel" -I{} sh -c "'$sn' artists metadata --id={} >/dev/null 2>&1 || echo {} >>'$work/lost'" <"$work/ids.txt" ;;
-    loop) while read -r id; do "$sn" artists metadata --id="$id" >/dev/null 2>&1 || true; done <"$work/ids100.txt" ;;
-    curl) curl -s --parallel --parallel-max "$parallel" -K "$work/curl.cfg" >/dev/null ;;
+    batch) timed batch 1 sh -c "exec '$sn' batch --parallel $parallel --each 'artists metadata --id={}' '$work/ids.txt' >'$work/out.batch' 2>/dev/null" ;;
+    xargs) timed xargs 1 sh -c "xargs -P $parallel -I{} sh -c \"'$sn' artists metadata --id={} >/dev/null 2>&1 || echo {} >>'$work/lost'\" <'$work/ids.txt'" ;;
+    loop) timed loop "$lines / 100" sh -c "while read -r id; do '$sn' artists metadata --id=\"\$id\" >/dev/null 2>&1; done <'$work/ids100.txt'" ;;
+    curl) timed curl 1 sh -c "exec curl -s --parallel --parallel-max $parallel -K '$work/curl.cfg' >/dev/null 2>&1" ;;
   esac
-  end=$(now)
-  local t
-  t=$(calc "$end - $start")
-  [ "$1" = loop ] && t=$(calc "$t * $lines / 100")
-  times[$1]+="$t "
 }
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 spread() { tr ' ' '\n' | grep -v '^$' | sort -g | awk 'NR==1{lo=$1} {hi=$1} END {printf "%.2f-%.2f", lo, hi}'; }
 
+if [[ $parts == *" lookups "* ]]; then
 start_chain
-configure
-token=$(sed -n 's/^access_token: //p' "$HOME/.sonaris" | tr -d '"')
+warm_up
+export CURL_CA_BUNDLE=${tls_ca:-}  # which sn, like curl, reads before SSL_CERT_FILE
+configure "$service"
 : >"$work/curl.cfg"
-while read -r id; do
-  printf 'url = "%s/api/artist/%s"\nheader = "Authorization: Bearer %s"\n' "$origin" "$id" "$token" >>"$work/curl.cfg"
-  [ "$scheme" = https ] && printf 'cacert = "%s"\n' "$work/cert.pem" >>"$work/curl.cfg"
-done <"$work/ids.txt"
+[ -n "${tls_ca:-}" ] && printf 'cacert = "%s"\n' "$tls_ca" >>"$work/curl.cfg"
+# A header given in the file goes with every address, once.
+printf 'header = "Authorization: Bearer %s"\n' "$token" >>"$work/curl.cfg"
+sed "s|.*|url = \"$service/api/artist/&\"|" "$work/ids.txt" >>"$work/curl.cfg"
 
-cases=(batch xargs curl loop)
+cases=(batch curl xargs loop)
 for r in $(seq "$rounds"); do
   for i in "${!cases[@]}"; do
-    run_case "${cases[$(((i + r) % ${#cases[@]}))]}"
+    c=${cases[$(((i + r) % ${#cases[@]}))]}
+    if [ "$c" = batch ] && [ -n "${tls_log:-}" ]; then
+      : >"$tls_log"  # so that it holds the batch's own requests
+      run_case "$c"
+      batch_log=$(awk '{print $1, $2}' "$tls_log" | sort | uniq -c |
+        awk '{printf "%s%s requests on connection %s (%s)", (NR > 1 ? ", " : ""), $1, $2, $3}')
+    else
+      run_case "$c"
+    fi
   done
 done
 floor=$(calc "$lines / $parallel * $rtt / 1000 + 2 * $rtt / 1000")
-echo "service: $scheme through a proxy adding ${rtt} ms of round trip; $lines lookups; $rounds rounds; load $(cut -d' ' -f1-3 /proc/loadavg)"
-printf 'floor %.2f s\n' "$floor"
+echo "service: $service (nginx, TLS, HTTP/2) through a proxy adding ${rtt} ms of round trip; $lines lookups, $parallel at once; $rounds rounds"
+printf 'floor %.2f s (%s / %s round trips of %s ms, and two for the handshake)\n' "$floor" "$lines" "$parallel" "$rtt"
 for c in "${cases[@]}"; do
   m=$(echo "${times[$c]}" | median)
-  printf '  %-8s median %7.2f s  (spread %s)  %.2f× floor\n' "$c" "$m" "$(echo "${times[$c]}" | spread)" "$(calc "$m / $floor")"
+  printf '  %-6s wall %7.2f s (spread %s, load %s)  %5.2f× floor  CPU %.2f s (spread %s)\n' "$c" "$m" \
+    "$(echo "${times[$c]}" | spread)" "$(echo "${loads[$c]}" | spread)" "$(calc "$m / $floor")" \
+    "$(echo "${cpus[$c]}" | median)" "$(echo "${cpus[$c]}" | spread)"
 done
-if [ -f "$work/nginx/logs/access.log" ]; then
-  echo "  connections nginx saw for the batch's last round: $(grep -c ' /api/artist/' "$work/nginx/logs/access.log" >/dev/null; awk '{print $1}' "$work/nginx/logs/access.log" | sort -u | wc -l) (all cases)"
+echo "  (loop: timed on 100 lines, scaled to $lines)"
+printf '  sn batch records with status 200 in the last round: %s of %s\n' "$(grep -c '"status":200' "$work/out.batch" || true)" "$lines"
+echo "  nginx's log of the last batch: ${batch_log:-none}"
+m_batch=$(echo "${times[batch]}" | median)
+printf 'goals: batch/floor %.2f (<= 1.25); loop/batch %.1f (>= 30); xargs/batch %.1f (>= 5); batch/curl %.2f (<= 1.1); CPU batch/curl %.2f (<= 1)\n' \
+  "$(calc "$m_batch / $floor")" "$(calc "$(echo "${times[loop]}" | median) / $m_batch")" \
+  "$(calc "$(echo "${times[xargs]}" | median) / $m_batch")" "$(calc "$m_batch / $(echo "${times[curl]}" | median)")" \
+  "$(calc "$(echo "${cpus[batch]}" | median) / $(echo "${cpus[curl]}" | median)")"
+
 fi
 
-# Against a service that allows 20 requests a second.
-for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-wait 2>/dev/null || true
-pids=()
+# Against a service that allows 20 requests a second: sn batch as it is, then with --rate 20.
+if [[ $parts == *" rate "* ]]; then
+stop_servers
 start_chain --rate-limit 20
-configure
-start=$(now)
-"$sn" batch --parallel "$parallel" --each 'artists metadata --id={}' "$work/ids.txt" >"$work/out.rate" 2>"$work/err.rate" || true
-end=$(now)
-printf 'rate limit 20/s: sn batch %.1f s (goal <= %.1f s), %s lines without a 200; load %s\n' \
-  "$(calc "$end - $start")" "$(calc "$lines / 20 * 1.15")" \
-  "$(grep -vc '"status":200' "$work/out.rate" || true)" "$(cut -d' ' -f1-3 /proc/loadavg)"
+export CURL_CA_BUNDLE=${tls_ca:-}  # which sn, like curl, reads before SSL_CERT_FILE
+configure "$service"
+for rate in 0 20; do
+  /usr/bin/time -f '%e' -o "$work/time" "$sn" batch --parallel "$parallel" --rate "$rate" \
+    --each 'artists metadata --id={}' "$work/ids.txt" >"$work/out.rate" 2>"$work/err.rate" || true
+  printf 'rate limit 20/s, sn batch --rate %s: %s s (goal <= %s s), %s of %s lines without a 200; load %s\n  %s\n' \
+    "$rate" "$(cat "$work/time")" "$(calc "$lines / 20 * 1.15")" "$(grep -vc '"status":200' "$work/out.rate" || true)" \
+    "$lines" "$(load)" "$(tail -1 "$work/err.rate")"
+done
 rm -f "$work/lost"
 head -200 "$work/ids.txt" | xargs -P "$parallel" -I{} sh -c "'$sn' artists metadata --id={} >/dev/null 2>&1 || echo {} >>'$work/lost'"
-printf 'rate limit 20/s: xargs -P %s sn lost %s of 200 lines\n' "$parallel" "$(wc -l <"$work/lost" 2>/dev/null || echo 0)"
+printf 'rate limit 20/s: xargs -P %s sn lost %s of 200 lines; load %s\n' "$parallel" \
+  "$(cat "$work/lost" 2>/dev/null | wc -l)" "$(load)"
+
+fi
+
+# Memory: the peak of a batch of $big lines against that of $lines lines, without the proxy.
+if [[ $parts == *" memory "* ]]; then
+stop_servers
+start_sandbox
+if command -v nginx >/dev/null; then
+  start_tls_proxy
+  warm_up
+  origin=$tls_origin
+  export CURL_CA_BUNDLE=$tls_ca
+fi
+configure "$origin"
+seq 1 "$big" >"$work/big.txt"
+declare -A peaks
+for r in 1 2 3; do
+  for input in ids big; do
+    [ "$input" = big ] && [ "$r" -gt 1 ] && continue
+    /usr/bin/time -f '%M' -o "$work/time" "$sn" batch --parallel "$parallel" \
+      --each 'artists metadata --id={}' "$work/$input.txt" >/dev/null 2>"$work/err.mem" || true
+    peaks[$input]+="$(cat "$work/time") "
+    [ "$input" = big ] && big_summary=$(tail -1 "$work/err.mem")
+  done
+done
+p_small=$(echo "${peaks[ids]}" | median)
+p_big=$(echo "${peaks[big]}" | median)
+printf 'memory: %s lines peak %s KiB (spread %s), %s lines %s KiB: %.2f× (goal <= 1.2); load %s\n  %s\n' \
+  "$lines" "$p_small" "$(echo "${peaks[ids]}" | spread)" "$big" "$p_big" "$(calc "$p_big / $p_small")" "$(load)" \
+  "$big_summary"
+fi

@@ -50,33 +50,7 @@ else
   sandbox=$(realpath "$build/sandbox/sn-sandbox")
 fi
 
-# Outputs go to memory (tmpfs) when the machine has it. On a disk the file system writes
-# back each run's output while the next runs, on the same two processors: the figures
-# then measure the disk and grow with the size of the output, which for sn is fixed by
-# its indented format (21 MB against curl's 13 MB here), not by its own work.
-work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Starts a sandbox with the given options and sets $origin to its address.
-start_sandbox() {
-  local out="$work/sandbox-${#pids[@]}.out"
-  "$sandbox" "$@" >"$out" &
-  pids+=("$!")
-  origin=""
-  for _ in $(seq 300); do
-    origin=$(sed -n 's/^sn-sandbox listening on //p' "$out")
-    [ -n "$origin" ] && return
-    sleep 0.1
-  done
-  echo "sn-sandbox did not start" >&2
-  exit 1
-}
+. bench/common.sh
 
 # A home directory for sn whose .sonaris points at $origin; prints its path.
 make_home() {  # name retries_max
@@ -86,56 +60,6 @@ make_home() {  # name retries_max
     "$origin" "$2" >"$home/.sonaris"
   chmod 600 "$home/.sonaris"
   echo "$home"
-}
-
-# Starts nginx with TLS (a CA made for the run), HTTP/2 and gzip in front of $origin on a free
-# port of 127.0.0.1; sets $tls_origin and $tls_ca. Needs nginx and openssl; $work for files.
-start_tls_proxy() {
-  local dir="$work/tls"
-  mkdir -p "$dir/tmp"
-  openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=sn bench CA" \
-    -keyout "$dir/ca.key" -out "$dir/ca.pem" 2>/dev/null
-  openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$dir/server.key" \
-    -out "$dir/server.csr" 2>/dev/null
-  printf 'subjectAltName=IP:127.0.0.1\n' >"$dir/san.ext"
-  openssl x509 -req -in "$dir/server.csr" -CA "$dir/ca.pem" -CAkey "$dir/ca.key" \
-    -CAcreateserial -days 1 -extfile "$dir/san.ext" -out "$dir/server.pem" 2>/dev/null
-  local port
-  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  cat >"$dir/nginx.conf" <<CONF
-worker_processes 1;
-pid $dir/nginx.pid;
-error_log $dir/error.log;
-events {}
-http {
-  access_log off;
-  client_body_temp_path $dir/tmp/body;
-  proxy_temp_path $dir/tmp/proxy;
-  fastcgi_temp_path $dir/tmp/fastcgi;
-  uwsgi_temp_path $dir/tmp/uwsgi;
-  scgi_temp_path $dir/tmp/scgi;
-  server {
-    listen 127.0.0.1:$port ssl http2;
-    ssl_certificate $dir/server.pem;
-    ssl_certificate_key $dir/server.key;
-    gzip on;
-    gzip_proxied any;
-    gzip_types application/json;
-    location / {
-      proxy_pass ${origin};
-      proxy_http_version 1.1;
-      # Passed on as it comes, so that no temporary file (which the workers, not root, would
-      # write in this run's private folder) stands between the sandbox and the client.
-      proxy_buffering off;
-    }
-  }
-}
-CONF
-  nginx -c "$dir/nginx.conf" -p "$dir" -e "$dir/error.log"
-  for _ in $(seq 100); do [ -s "$dir/nginx.pid" ] && break; sleep 0.1; done
-  pids+=("$(cat "$dir/nginx.pid")")
-  tls_origin="https://127.0.0.1:$port"
-  tls_ca="$dir/ca.pem"
 }
 
 access_token() { curl -s -X POST -d '{"refreshtoken":"sandbox-refresh-token"}' "$origin/api/token" | jq -r .token; }
@@ -406,7 +330,7 @@ done
 # for the same compressed answer. sn asks for every coding its libcurl decodes, and trusts
 # the run's CA through CURL_CA_BUNDLE.
 start_sandbox --large-file "$work/shapes/tracks.json"
-start_tls_proxy
+start_tls_proxy 'gzip on; gzip_proxied any; gzip_types application/json;'
 tls_home="$work/home-tls"
 mkdir -p "$tls_home"
 printf 'access_token: ""\napi_host: %s\nrefresh_token: sandbox-refresh-token\nretries_delay_ms: 0\nretries_max: 3\n' \

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that building, testing and formatting sn need
 # (CONTRIBUTING.md asks for clang-format; the completion tests for the shells;
-# the package's check for lintian; the benchmark nginx, for its run over TLS).
+# the package's check for lintian; nginx, for the benchmark's runs over TLS and
+# the test of a batch over one HTTP/2 connection).
 # Quiet and without network access when everything is already present.
 set -eu
 

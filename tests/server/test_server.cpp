@@ -96,6 +96,9 @@ TestServer::TestServer(int port, std::unique_ptr<httplib::Server> server)
   // the library's default of five per connection would force reconnections.
   server_->set_keep_alive_max_count(100000);
   server_->set_keep_alive_timeout(60);
+  // A kept-alive connection holds a serving thread until it closes: a client (or nginx in
+  // front) with more connections than threads would leave the rest waiting for a minute.
+  server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
   // Headers and body go out in separate writes; Nagle would hold the body for an ACK.
   server_->set_tcp_nodelay(true);
   server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {

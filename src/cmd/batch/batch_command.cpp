@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -150,9 +151,14 @@ cli::Outcome RunBatchCommand(const cli::Invocation& inv, const ClientRunner& wit
     ::sigaction(SIGINT, &action, &before);
 
     const auto start = std::chrono::steady_clock::now();
-    std::jthread run([&] { RunBatch(input, pace, settings, tally); });
-    while (!tally.finished) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Woken at the end at once, and every 100 ms before for Ctrl-C and the progress line.
+    std::promise<void> finished;
+    const std::future<void> done = finished.get_future();
+    std::jthread run([&] {
+      RunBatch(input, pace, settings, tally);
+      finished.set_value();
+    });
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
       if (interrupted && !pace.stopped()) pace.Stop();
       if (progress) DrawProgress(tally, total, start);
     }

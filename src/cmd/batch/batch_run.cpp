@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -14,6 +14,7 @@
 
 #include "cmd/batch/line_planner.h"
 #include "lib/sonaris/pages.h"
+#include "lib/sonaris/shared_connections.h"
 
 namespace sn {
 namespace {
@@ -46,7 +47,11 @@ std::string StatusLine(long status) {
 class Batch {
  public:
   Batch(BatchInput& input, BatchPace& pace, const BatchSettings& settings, BatchTally& tally)
-      : input_(input), pace_(pace), settings_(settings), tally_(tally) {}
+      : input_(input),
+        pace_(pace),
+        settings_(settings),
+        tally_(tally),
+        connections_(settings.transport, settings.parallel) {}
 
   void Run() {
     std::vector<std::jthread> workers;
@@ -85,7 +90,7 @@ class Batch {
   }
 
   void Work() {
-    CurlTransport transport(settings_.transport);
+    const std::unique_ptr<Transport> transport = connections_.NewTransport();
     while (std::optional<Taken> taken = Take()) {
       if (taken->skip) {
         ++tally_.skipped;
@@ -95,7 +100,7 @@ class Batch {
       BatchRecord record{.line = taken->line.number, .command = taken->line.command};
       if (!taken->call) {
         record.error = taken->call.error().message;
-      } else if (!Send(transport, *taken->call, record)) {
+      } else if (!Send(*transport, *taken->call, record)) {
         Abandon(taken->sequence);
         continue;
       }
@@ -182,6 +187,7 @@ class Batch {
   const BatchSettings& settings_;
   BatchTally& tally_;
   LinePlanner planner_;
+  SharedConnections connections_;  // outlives the workers, whose transports it made
   std::mutex mutex_;
   std::condition_variable written_changed_;
   long long next_sequence_ = 0;
@@ -197,7 +203,6 @@ void RunBatch(BatchInput& input, BatchPace& pace, const BatchSettings& settings,
               BatchTally& tally) {
   Batch batch(input, pace, settings, tally);
   batch.Run();
-  tally.finished = true;
 }
 
 }  // namespace sn

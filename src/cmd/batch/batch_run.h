@@ -1,6 +1,6 @@
 // The run of a batch: lines read and checked in turn, sent by up to
-// `parallel` workers at once, and their records written in input order, with
-// at most a few lines per worker held between.
+// `parallel` workers at once over connections they share, and their records
+// written in input order, with at most a few lines per worker held between.
 #pragma once
 
 #include <atomic>
@@ -30,7 +30,6 @@ struct BatchTally {
   std::atomic<long long> failed{0};
   std::atomic<long long> skipped{0};  // already answered
   std::atomic<long long> lines_read{0};
-  std::atomic<bool> finished{false};
   std::atomic<bool> write_failed{false};
   std::map<std::string, long long> failures;  // by status ("404", "no answer"); read after the run
 };

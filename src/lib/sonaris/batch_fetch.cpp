@@ -38,6 +38,7 @@ BatchAnswer FetchForBatch(BatchPace& pace, Transport& transport, const std::stri
   bool renewed = false;
   for (long long done = 0;; ++done) {
     if (!pace.WaitToStart()) return {.body = Error{"Stopped before the request was sent"}};
+    const BatchPace::Clock::time_point sent = BatchPace::Clock::now();
     Result<std::string> token = pace.Token();
     if (!token) return {.body = token.error()};
     const HttpRequest request{.url = url, .headers = {"Authorization: Bearer " + *token}};
@@ -58,8 +59,12 @@ BatchAnswer FetchForBatch(BatchPace& pace, Transport& transport, const std::stri
     milliseconds delay = RetryDelay(retries, done);
     if (const std::optional<milliseconds> pause = response ? AskedPause(*response) : std::nullopt) {
       if (*pause > kLongestRetryAfter) return {.status = status, .body = std::move(response->body)};
-      pace.HoldUntil(BatchPace::Clock::now() + *pause);
-      delay = std::max(delay, *pause);
+      // The service said when: as in a single run, the retry waits for that and no
+      // longer. A growing delay on top kept a line, and the lines taken after it,
+      // waiting for seconds after the service was ready again.
+      const BatchPace::Clock::time_point now = BatchPace::Clock::now();
+      const BatchPace::Clock::time_point held = pace.HoldUntil(now + *pause, sent);
+      delay = std::chrono::duration_cast<milliseconds>(held - now);
     }
     if (!pace.Sleep(delay)) {
       if (!response) return {.body = response.error()};

@@ -26,9 +26,17 @@ bool BatchPace::WaitToStart() {
   return false;
 }
 
-void BatchPace::HoldUntil(Clock::time_point when) {
+BatchPace::Clock::time_point BatchPace::HoldUntil(Clock::time_point when, Clock::time_point sent) {
   std::lock_guard lock(mutex_);
-  held_until_ = std::max(held_until_, when);
+  const Clock::time_point now = Clock::now();
+  // The service counts its window from the refusal that began the pause; those of the
+  // requests sent before it are that same pause, a round trip later.
+  if (held_until_ > now && sent < hold_began_) return held_until_;
+  if (when > held_until_) {
+    held_until_ = when;
+    hold_began_ = now;
+  }
+  return held_until_;
 }
 
 bool BatchPace::Sleep(std::chrono::milliseconds pause) {

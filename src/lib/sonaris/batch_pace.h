@@ -25,8 +25,11 @@ class BatchPace {
   // Waits until a new request may start, and counts it started; false once
   // the batch stops.
   bool WaitToStart();
-  // Holds back every new request until when.
-  void HoldUntil(Clock::time_point when);
+  // Holds back every new request until when, as a request sent at sent was
+  // asked; returns the end of the pause that holds the batch. A refusal of a
+  // request that was already on its way when the pause under way began is
+  // part of that pause and does not lengthen it.
+  Clock::time_point HoldUntil(Clock::time_point when, Clock::time_point sent);
   // Waits for pause unless the batch stops first; false when it did.
   bool Sleep(std::chrono::milliseconds pause);
   void Stop();
@@ -45,6 +48,7 @@ class BatchPace {
   std::condition_variable changed_;
   std::mutex token_mutex_;  // held during an exchange, apart from the pace
   Clock::time_point held_until_{};
+  Clock::time_point hold_began_{};         // when the pause ending at held_until_ was asked
   std::deque<Clock::time_point> started_;  // the last rate_ starts
   bool stopped_ = false;
 };

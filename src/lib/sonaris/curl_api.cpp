@@ -39,7 +39,16 @@ Result<const CurlApi*> Load() {
                      Bind(library, "curl_url_cleanup", api.url_cleanup) &&
                      Bind(library, "curl_url_set", api.url_set) &&
                      Bind(library, "curl_url_strerror", api.url_strerror) &&
-                     Bind(library, "curl_version", api.version);
+                     Bind(library, "curl_version", api.version) &&
+                     Bind(library, "curl_multi_init", api.multi_init) &&
+                     Bind(library, "curl_multi_cleanup", api.multi_cleanup) &&
+                     Bind(library, "curl_multi_setopt", api.multi_setopt) &&
+                     Bind(library, "curl_multi_add_handle", api.multi_add_handle) &&
+                     Bind(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
+                     Bind(library, "curl_multi_perform", api.multi_perform) &&
+                     Bind(library, "curl_multi_poll", api.multi_poll) &&
+                     Bind(library, "curl_multi_wakeup", api.multi_wakeup) &&
+                     Bind(library, "curl_multi_info_read", api.multi_info_read);
   if (!bound) return Error{std::string(kLibrary) + " lacks a function sn needs: " + ::dlerror()};
   return &api;
 }

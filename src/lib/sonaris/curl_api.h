@@ -27,6 +27,16 @@ struct CurlApi {
   decltype(&::curl_url_set) url_set;
   decltype(&::curl_url_strerror) url_strerror;
   decltype(&::curl_version) version;
+  // The multi interface, which drives the transfers of a batch together.
+  decltype(&::curl_multi_init) multi_init;
+  decltype(&::curl_multi_cleanup) multi_cleanup;
+  decltype(&::curl_multi_setopt) multi_setopt;
+  decltype(&::curl_multi_add_handle) multi_add_handle;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle;
+  decltype(&::curl_multi_perform) multi_perform;
+  decltype(&::curl_multi_poll) multi_poll;
+  decltype(&::curl_multi_wakeup) multi_wakeup;
+  decltype(&::curl_multi_info_read) multi_info_read;
 };
 
 // The functions of the system's libcurl, loaded on the first call and kept

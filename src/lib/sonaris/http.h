@@ -66,6 +66,8 @@ struct TransportOptions {
   CaTrust cas;
 };
 
+class CurlHandle;
+
 // libcurl, with one handle for the whole run so that the token exchange, the
 // GET and its retries go out on the connection that is already open.
 // libcurl is started on the first request only, so help and error paths never
@@ -89,8 +91,7 @@ class CurlTransport final : public Transport {
   }
 
  private:
-  struct Session;
-  std::unique_ptr<Session> session_;
+  std::unique_ptr<CurlHandle> handle_;
   TransportOptions options_;
   std::size_t max_body_;
 };
