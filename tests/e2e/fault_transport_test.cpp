@@ -194,6 +194,35 @@ TEST_P(ExchangeRedirectTest, TheRefreshTokenIsNeverSentToAnotherHost) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, ExchangeRedirectTest, ::testing::Values(301, 302, 307, 308));
 
+// An exchange answered by a redirect or an error page with no JSON in it
+// stops the run with its status, not with what the decoder made of it.
+TEST_F(FaultTest, AnExchangeAnsweredWithoutJsonIsNamedByItsStatus) {
+  UseServer({.access_token = ""});
+  const std::string config = sn.ReadConfig();
+  server.QueueToken({.status = 307, .body = "", .headers = {{"Location", "/elsewhere"}}});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(LogMessages(r.err),
+            (std::vector<std::string>{
+                "Token exchange failed with HTTP 307 Temporary Redirect: POST " + server.Origin() +
+                    "/api/token",
+                "The exchange follows no redirect, as it carries the refresh token; api_host may "
+                "need to name the address the service moved to."}));
+  EXPECT_TRUE(server.GetRequests().empty());
+  EXPECT_EQ(sn.ReadConfig(), config);
+}
+
+// Only a status line starts an answer over: a header that looks like one
+// changes neither the status nor the reason phrase that the messages show.
+TEST_F(FaultTest, AHeaderLikeAStatusLineIsNoStatus) {
+  RawServer raw("HTTP/1.1 503 Busy\r\nHTTP/1.1 200 OK: yes\r\nContent-Length: 2\r\n\r\n{}");
+  WriteServerConfig(sn, raw.Origin(), {.retries_max = 0});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_TRUE(Contains(r.err, "Request failed with HTTP 503 Busy after 0 retries")) << r;
+}
+
 // Texts that would drive a terminal are printed JSON-escaped; bytes that are
 // not UTF-8 become U+FFFD. Member names are treated alike.
 TEST_F(FaultTest, HostileTextsArePrintedEscaped) {
