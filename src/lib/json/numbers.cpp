@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "lib/json/decimal.h"
@@ -33,6 +32,13 @@ enum class Form { kUnsettled, kWhole, kFixed, kScientific };
 // 10^magnitude, is as short in fixed notation as in scientific ("0.0001234", "1.234e-04").
 bool FixedIsNotLonger(int magnitude, int count) { return magnitude >= (count > 1 ? -4 : -3); }
 
+// For the shortest form of a double below 2^33 that is not whole: "%f" form when it has at
+// most six decimals, else itself, fixed or scientific, whichever is shorter, fixed on a tie.
+Form FormOfShortest(const Decimal& decimal) {
+  const bool fixed = -decimal.exponent <= 6 || FixedIsNotLonger(decimal.Magnitude(), decimal.count);
+  return fixed ? Form::kFixed : Form::kScientific;
+}
+
 // The rules of the conversion, for values that need none: a whole value below 2^53 is exact
 // in a double and is written as an integer. Other values below 1e9 (so below 2^33, whose
 // neighbours lie closer than 1e-6) are written in "%f" form when their shortest form has at
@@ -53,8 +59,7 @@ Form FormOf(const Decimal& decimal) {
   if (decimal.count > 15 && (decimals > 27 || !IsShortestForm(decimal.digits, decimals))) {
     return Form::kUnsettled;
   }
-  if (decimals <= 6 || FixedIsNotLonger(magnitude, decimal.count)) return Form::kFixed;
-  return Form::kScientific;
+  return FormOfShortest(decimal);
 }
 
 // Writes the count digits of value at out; returns their end.
@@ -224,45 +229,29 @@ void WriteJsonNumber(TextSink& sink, std::string_view token) {
       return sink.Put(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
   }
-  const char* end = token.data() + token.size();
   double value = 0;
-  if (std::from_chars(token.data(), end, value).ec != std::errc()) return sink.Put(token);
-
+  if (std::from_chars(token.data(), token.data() + token.size(), value).ec != std::errc()) {
+    return sink.Put(token);
+  }
   char text[400];  // "%f" of the largest double takes 316
-  char* const limit = text + sizeof text;
-  const auto put = [&](const char* end) {
-    sink.Put(std::string_view(text, static_cast<std::size_t>(end - text)));
-  };
+  char* end = text;
   if (std::trunc(value) == value && value >= -0x1p63 && value < 0x1p63) {
-    return put(std::to_chars(text, limit, static_cast<std::int64_t>(value)).ptr);
-  }
-  // Below 2^33 a double's neighbours lie closer than 1e-6, so the "%f" text
-  // reads back as the value exactly when the shortest fixed form has at most
-  // six decimals, and it is then that form padded with zeros. The shortest
-  // form is tried first: when it is fixed with more than six decimals it is
-  // the answer, so a long fraction costs one conversion each way.
-  if (std::fabs(value) < 0x1p33) {
-    char* end = std::to_chars(text, limit, value).ptr;
-    const char* point = std::find(text, end, '.');
-    const bool scientific = std::find(text, end, 'e') != end;
-    if (!scientific && point != end && end - point - 1 > 6) return put(end);
-    end = std::to_chars(text, limit, value, std::chars_format::fixed).ptr;
-    point = std::find(text, end, '.');
-    const std::ptrdiff_t decimals = point == end ? 0 : end - point - 1;
-    if (decimals <= 6) {
-      if (point == end) *end++ = '.';
-      end = std::fill_n(end, 6 - decimals, '0');
-      return put(end);
-    }
+    end = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value)).ptr;
+  } else if (std::fabs(value) >= 0x1p33) {
+    // From 2^33 up doubles lie 2^-19 apart or more, so the "%f" text, within 5e-7 of the
+    // value, always reads back as it.
+    end = WriteFixedFar(text, value);
   } else {
-    char* const end = WriteFixedFar(text, value);
-    // A value of 2^53 or more is whole, and its "%f" form exact.
-    if (std::fabs(value) >= 0x1p53) return put(end);
-    double read_back = 0;
-    std::from_chars(text, end, read_back);
-    if (read_back == value) return put(end);
+    // The shortest form, judged as the decimals that need no conversion are.
+    char shortest[40];
+    char* const shortest_end = std::to_chars(shortest, shortest + 32, value).ptr;
+    std::memset(shortest_end, ',', 8);  // what ReadDecimal may read past a token
+    Decimal decimal;
+    ReadDecimal(std::string_view(shortest, static_cast<std::size_t>(shortest_end - shortest)),
+                decimal);
+    end = WriteDecimal(text, decimal, FormOfShortest(decimal));
   }
-  put(std::to_chars(text, limit, value).ptr);
+  sink.Put(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 }  // namespace sn
