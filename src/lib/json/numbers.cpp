@@ -112,6 +112,34 @@ char* WriteDecimal(char* out, const Decimal& decimal, Form form) {
   return out;
 }
 
+using Wide = unsigned __int128;
+constexpr std::uint64_t kLimb = 10000000000000000000u;  // 10^19
+
+// A whole number in base 10^19, lowest limb first: 2^1024 has 309 digits, 17 such.
+struct Limbs {
+  std::array<std::uint64_t, 17> limbs{};
+  std::size_t used = 0;
+};
+
+// 2^(63·k) for k from 0 to 16, in base 10^19; each step's products and carries fit 128 bits.
+constexpr std::array<Limbs, 17> kPowersOfTwo63 = [] {
+  std::array<Limbs, 17> powers{};
+  powers[0].limbs[0] = 1;
+  powers[0].used = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) {
+    Limbs& power = powers[k];
+    power = powers[k - 1];
+    Wide carry = 0;
+    for (std::size_t i = 0; i < power.used; ++i) {
+      const Wide product = (Wide{power.limbs[i]} << 63) + carry;
+      carry = product / kLimb;
+      power.limbs[i] = static_cast<std::uint64_t>(product - carry * kLimb);
+    }
+    if (carry != 0) power.limbs[power.used++] = static_cast<std::uint64_t>(carry);
+  }
+  return powers;
+}();
+
 // Writes the "%f" form of a finite value of magnitude 2^33 or more, as printf writes it, at
 // out; returns its end. printf reaches those digits through multi-precision division for
 // every value, which costs far more than the number's own digits; here a value below 2^53 is
@@ -138,24 +166,25 @@ char* WriteFixedFar(char* out, double value) {
     for (int k = 5; k >= 0; --k, decimals /= 10) out[k] = static_cast<char>('0' + decimals % 10);
     return out + 6;
   }
-  // Base 10^19, lowest first: 2^1024 has 309 digits, 17 such. Each round multiplies by up to
-  // 2^63, so that a limb's product and the carry out of it fit 128 bits and 63 bits.
-  using Wide = unsigned __int128;
-  constexpr std::uint64_t kLimb = 10000000000000000000u;
-  // The odd part of the exponent first, so that every round after shifts by the same 63.
+  // mantissa·2^(exponent % 63), two limbs of base 10^19, times 2^(63·k) from the table.
   const Wide first = Wide{mantissa} << (exponent % 63);
-  std::array<std::uint64_t, 18> limbs{static_cast<std::uint64_t>(first % kLimb),
-                                      static_cast<std::uint64_t>(first / kLimb)};
-  std::size_t used = limbs[1] != 0 ? 2 : 1;
-  for (exponent -= exponent % 63; exponent > 0; exponent -= 63) {
-    std::uint64_t carry = 0;
-    for (std::size_t k = 0; k < used; ++k) {
-      const Wide product = (Wide{limbs[k]} << 63) + carry;
-      carry = static_cast<std::uint64_t>(product / kLimb);
-      limbs[k] = static_cast<std::uint64_t>(product) - carry * kLimb;
-    }
-    if (carry != 0) limbs[used++] = carry;
+  const std::uint64_t low = static_cast<std::uint64_t>(first % kLimb);
+  const std::uint64_t high = static_cast<std::uint64_t>(first / kLimb);  // below 2^52
+  const auto& power = kPowersOfTwo63[static_cast<std::size_t>(exponent / 63)];
+  std::array<std::uint64_t, 19> limbs{};
+  std::size_t used = 0;
+  Wide carry = 0;
+  for (std::uint64_t previous = 0; used <= power.used; ++used) {
+    // Each sum stays below 10^38 + 2^52·10^19 + 2^64, within 128 bits.
+    const std::uint64_t limb = used < power.used ? power.limbs[used] : 0;
+    const Wide sum = Wide{low} * limb + Wide{high} * previous + carry;
+    carry = sum / kLimb;
+    limbs[used] = static_cast<std::uint64_t>(sum - carry * kLimb);
+    previous = limb;
   }
+  limbs[used] = static_cast<std::uint64_t>(carry);
+  ++used;
+  while (limbs[used - 1] == 0) --used;
   out = std::to_chars(out, out + 20, limbs[used - 1]).ptr;
   for (std::size_t k = used - 1; k-- > 0;) {
     std::uint64_t limb = limbs[k];
