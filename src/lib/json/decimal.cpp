@@ -2,8 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <cstring>
 
+#include "lib/json/name_filter.h"
 #include "lib/json/numbers.h"
 
 namespace sn {
@@ -24,13 +24,6 @@ constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
   return powers;
 }();
 
-[[gnu::always_inline]] inline std::uint64_t Word(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
 // The value of the eight digits of a word, the first digit in its lowest byte.
 [[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint64_t word) {
   word -= 0x3030303030303030;
@@ -44,11 +37,12 @@ constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
 // eight readable bytes.
 [[gnu::always_inline]] inline std::uint64_t DigitsValue(const char* p, int count) {
   std::uint64_t value = 0;
-  for (; count >= 8; count -= 8, p += 8) value = value * 100000000 + EightDigits(Word(p));
+  for (; count >= 8; count -= 8, p += 8)
+    value = value * 100000000 + EightDigits(json_walk::LoadWord(p));
   if (count == 0) return value;
   // The bytes past the digits leave the word at its top, zeros come in below as leading digits;
   // subtracting first keeps their borrows out of the digits.
-  const std::uint64_t rest = (Word(p) - 0x3030303030303030) << (8 * (8 - count));
+  const std::uint64_t rest = (json_walk::LoadWord(p) - 0x3030303030303030) << (8 * (8 - count));
   return value * kPowersOfTen[count] + EightDigits(rest + 0x3030303030303030);
 }
 
