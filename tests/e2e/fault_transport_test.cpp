@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +244,32 @@ TEST_F(FaultTest, HostileTextsArePrintedEscaped) {
   EXPECT_EQ(coloured.out,
             "\x1b[37m{\x1b[0m\n\x1b[37m  \"t\": "
             "\x1b[0m\x1b[32m\"\\u001b[2J\\u0007\"\x1b[0m\x1b[37m\n}\x1b[0m\n");
+}
+
+// On a terminal, what the coloured printer escapes is escaped in every other
+// form of the answer too: csv cells hold decoded text, the JSON formats the
+// service's own bytes. Off a terminal those stay as they are.
+TEST_F(FaultTest, OnATerminalNoFormatLetsTheAnswerDriveIt) {
+  UseServer();
+  server.SetGetFallback({.body = "{\"obj\":[{\"t\":\"\\u001b[2J\\r\u202e\xc2\x9b\"}]}"});
+  struct Case {
+    const char* flag;
+    std::map<std::string, std::string> env;
+  };
+  const Case cases[] = {{"--format=raw", {}},    {"--format=compact", {}},
+                        {"--format=ndjson", {}}, {"--format=csv", {}},
+                        {"--format=tsv", {}},    {"--format=pretty", {{"NO_COLOR", "1"}}}};
+  for (const Case& c : cases) {
+    const RunResult shown =
+        Sn({"genres", "get", "--id=7", c.flag}, {.env = c.env, .terminal = true});
+    ASSERT_TRUE(ExitedWith(shown, 0)) << c.flag;
+    for (const char* raw : {"\x1b", "\r", "\xe2\x80\xae", "\xc2\x9b"}) {
+      EXPECT_FALSE(Contains(shown.out, raw)) << c.flag << ": " << shown.out;
+    }
+    EXPECT_TRUE(Contains(shown.out, "\\u202e\\u009b")) << c.flag << ": " << shown.out;
+  }
+  const RunResult piped = Sn({"genres", "get", "--id=7", "--format=csv"});
+  EXPECT_EQ(piped.out, "t\n\"\x1b[2J\r\xe2\x80\xae\xc2\x9b\"\n");
 }
 
 // Debug lines show the reason phrase and headers as the server sent them,

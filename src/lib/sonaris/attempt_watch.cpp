@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace sn {
@@ -39,14 +40,26 @@ AttemptWatch::AttemptWatch(const CurlApi& api, CURL* curl, const TimeBounds& bou
     : api_(api), curl_(curl), bounds_(bounds) {}
 
 void AttemptWatch::Start() {
+  start_ = Clock::now();
+  whole_ = bounds_.whole;
+  cut_by_wait_ = false;
+  if (bounds_.end_by) {
+    // At least a millisecond: libcurl takes 0 for no bound at all.
+    const auto left =
+        std::max(std::chrono::ceil<std::chrono::milliseconds>(*bounds_.end_by - start_),
+                 std::chrono::milliseconds(1));
+    if (whole_.count() == 0 || left < whole_) {
+      whole_ = left;
+      cut_by_wait_ = true;
+    }
+  }
   api_.easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(bounds_.connect.count()));
-  api_.easy_setopt(curl_, CURLOPT_TIMEOUT_MS, static_cast<long>(bounds_.whole.count()));
+  api_.easy_setopt(curl_, CURLOPT_TIMEOUT_MS, static_cast<long>(whole_.count()));
   api_.easy_setopt(curl_, CURLOPT_PREREQFUNCTION, &AttemptWatch::OnConnected);
   api_.easy_setopt(curl_, CURLOPT_PREREQDATA, this);
   api_.easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &AttemptWatch::OnProgress);
   api_.easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
   api_.easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-  start_ = Clock::now();
   span_start_.reset();
   span_base_ = 0;
   stalled_ = false;
@@ -103,13 +116,17 @@ std::optional<std::string> AttemptWatch::EndedBy(CURLcode result) const {
   // libcurl counts in whole milliseconds and may end an attempt a little
   // before its bound has passed on this clock, so the bound that ended it is
   // the one nearer to the time the attempt took.
-  if (bounds_.whole.count() > 0) {
+  if (whole_.count() > 0) {
     const Clock::duration took = Clock::now() - start_;
     const auto off = [&](Clock::duration bound) {
       return took > bound ? took - bound : bound - took;
     };
-    if (off(bounds_.whole) <= off(bounds_.connect)) {
-      return "timeout_ms: not done within " + durationText(bounds_.whole);
+    if (off(whole_) <= off(bounds_.connect)) {
+      if (cut_by_wait_) {
+        return "timeout_ms: the run's bound passed, part of it spent waiting for another run's "
+               "token exchange";
+      }
+      return "timeout_ms: not done within " + durationText(whole_);
     }
   }
   return "the connect bound: no connection (TCP and TLS handshake) within " +

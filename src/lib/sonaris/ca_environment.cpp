@@ -17,13 +17,15 @@ struct CaVariable {
   bool directory;
   std::string CaTrust::*slot;
   const char* CaTrust::*slot_variable;
+  bool alone;  // when set, the variables after it are not read
 };
 
-// In the order of precedence: the first set one of a slot fills it.
+// In the order of precedence: the first set one of a slot fills it. As curl
+// reads them, CURL_CA_BUNDLE stands alone, and the other two go together.
 constexpr CaVariable kCaVariables[] = {
-    {"CURL_CA_BUNDLE", false, &CaTrust::file, &CaTrust::file_variable},
-    {"SSL_CERT_FILE", false, &CaTrust::file, &CaTrust::file_variable},
-    {"SSL_CERT_DIR", true, &CaTrust::directory, &CaTrust::directory_variable},
+    {"CURL_CA_BUNDLE", false, &CaTrust::file, &CaTrust::file_variable, true},
+    {"SSL_CERT_FILE", false, &CaTrust::file, &CaTrust::file_variable, false},
+    {"SSL_CERT_DIR", true, &CaTrust::directory, &CaTrust::directory_variable, false},
 };
 
 // Why path cannot serve as the variable says, or "" when it can. Opened
@@ -59,6 +61,7 @@ Result<CaTrust> CaTrustFromEnvironment(const EnvironmentLookup& lookup) {
     }
     slot = path;
     trust.*variable.slot_variable = variable.name;
+    if (variable.alone) break;
   }
   return trust;
 }

@@ -29,10 +29,12 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 inline constexpr long long kMaxCaBundleBytes = 16LL << 20;
 
 // The authorities the environment names; none when no variable is set (an
-// empty one counts as unset). CURL_CA_BUNDLE wins over SSL_CERT_FILE, and the
-// one that loses is not looked at. An Error, naming the variable and the
-// path, when a winning variable names a file or directory that cannot be
-// read, or a bundle over the limit, so that the run stops before any request.
+// empty one counts as unset). CURL_CA_BUNDLE, when set, is the only one read
+// (a directory that SSL_CERT_DIR names would also be loaded whole, certificate
+// by certificate, by the TLS library); otherwise SSL_CERT_FILE and
+// SSL_CERT_DIR apply together. A variable that loses is not looked at. An Error, naming the
+// variable and the path, when a winning variable names a file or directory that cannot be read, or
+// a bundle over the limit, so that the run stops before any request.
 [[nodiscard]] Result<CaTrust> CaTrustFromEnvironment(const EnvironmentLookup& lookup);
 
 }  // namespace sn

@@ -53,8 +53,12 @@ TEST_F(CaEnvironmentTest, NamedFilesReplaceTheSystemStore) {
       {{{"CURL_CA_BUNDLE", At("ca.pem")}, {"SSL_CERT_FILE", At("certs/../ca.pem")}},
        At("ca.pem"),
        ""},
-      // The variable that loses is not looked at, whatever it names.
-      {{{"CURL_CA_BUNDLE", At("ca.pem")}, {"SSL_CERT_FILE", At("missing.pem")}}, At("ca.pem"), ""},
+      // CURL_CA_BUNDLE stands alone; what loses is not looked at, whatever it names.
+      {{{"CURL_CA_BUNDLE", At("ca.pem")},
+        {"SSL_CERT_FILE", At("missing.pem")},
+        {"SSL_CERT_DIR", At("missing")}},
+       At("ca.pem"),
+       ""},
       {{{"SSL_CERT_FILE", At("ca.pem")}, {"SSL_CERT_DIR", At("certs")}}, At("ca.pem"), At("certs")},
   };
   for (const Case& c : cases) {
