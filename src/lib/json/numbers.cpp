@@ -7,80 +7,150 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+
+#include "lib/json/decimal.h"
 
 namespace sn {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Past the digits from p on, eight bytes at a time, but not past end. Reads
-// up to seven bytes past the last digit.
-const char* SkipDigits(const char* p, const char* end) {
-  for (;;) {
-    const std::uint64_t others = NonDigitBytes(p);
-    if (others != 0) return std::min(p + std::countr_zero(others) / 8, end);
-    p += 8;
-    if (p >= end) return end;
-  }
+// "00" to "99".
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+constexpr std::uint64_t kTwoTo53 = std::uint64_t{1} << 53;
+
+// How WriteJsonNumber writes a decimal that it can judge from its digits; kUnsettled when it
+// needs the double.
+enum class Form { kUnsettled, kWhole, kFixed, kScientific };
+
+// Whether a value that is not whole, of count significant digits, the first of them at
+// 10^magnitude, is as short in fixed notation as in scientific ("0.0001234", "1.234e-04").
+bool FixedIsNotLonger(int magnitude, int count) { return magnitude >= (count > 1 ? -4 : -3); }
+
+// For the shortest form of a double below 2^33 that is not whole: "%f" form when it has at
+// most six decimals, else itself, fixed or scientific, whichever is shorter, fixed on a tie.
+Form FormOfShortest(const Decimal& decimal) {
+  const bool fixed = -decimal.exponent <= 6 || FixedIsNotLonger(decimal.Magnitude(), decimal.count);
+  return fixed ? Form::kFixed : Form::kScientific;
 }
 
-// Writes a decimal without exponent, at most nine whole digits and a fraction
-// that is not all zeros, as "%f" or the shortest form would write it, with
-// no conversion; returns false, writing nothing, for any other number. Below
-// 1e9 a double's neighbours lie within 2e-7 of it, so:
-// - once its trailing zeros are dropped, a fraction of up to six digits is
-//   its own "%f" form padded with zeros, and no other form applies;
-// - a longer one of at most 15 significant digits is its own shortest form
-//   (any decimal of 15 significant digits reads back from its nearest double,
-//   so no shorter one shares that double), written in fixed notation unless
-//   scientific notation is shorter, which is left to the conversion.
-bool WriteExactDecimal(TextSink& sink, std::string_view token) {
-  const std::size_t sign = token.front() == '-';
-  std::size_t point = sign;
-  while (point < token.size() && IsDigit(token[point])) ++point;
-  if (point == token.size() || token[point] != '.' || point - sign > 9) return false;
-  std::size_t end = point + 1;
-  while (end < token.size() && IsDigit(token[end])) ++end;
-  if (end != token.size()) return false;  // an exponent
-  while (token[end - 1] == '0') --end;
-  const std::size_t decimals = end - point - 1;
-  if (decimals == 0) return false;  // whole
-  if (decimals <= 6) {
-    sink.Put(token.substr(0, end));
-    sink.Put(std::string_view("000000", 6 - decimals));
-    return true;
+// The rules of the conversion, for values that need none: a whole value below 2^53 is exact
+// in a double and is written as an integer. Other values below 1e9 (so below 2^33, whose
+// neighbours lie closer than 1e-6) are written in "%f" form when their shortest form has at
+// most six decimals, else in their shortest form, fixed or scientific, whichever is shorter,
+// fixed on a tie. Of 15 significant digits or fewer, a decimal in the range of normal doubles
+// is the shortest form of its double (distinct such decimals read as distinct doubles, so no
+// shorter one, nor another of its length, reads as that double); of 16 or 17, IsShortestForm
+// tells.
+Form FormOf(const Decimal& decimal) {
+  if (decimal.exponent >= 0) {
+    std::uint64_t value = decimal.digits;
+    for (int k = 0; k < decimal.exponent && value < kTwoTo53; ++k) value *= 10;
+    return value < kTwoTo53 ? Form::kWhole : Form::kUnsettled;
   }
-  const bool below_one = token[sign] == '0';
-  std::size_t significant = decimals + (below_one ? 0 : point - sign);
-  std::size_t exponent = point - sign - 1;
-  if (below_one) {
-    std::size_t first = point + 1;
-    while (token[first] == '0') ++first;
-    significant -= first - point - 1;
-    exponent = first - point;
+  const int magnitude = decimal.Magnitude();
+  if (magnitude > 8 || magnitude < -307 || decimal.count > 17) return Form::kUnsettled;
+  const int decimals = -decimal.exponent;
+  if (decimal.count > 15 && (decimals > 27 || !IsShortestForm(decimal.digits, decimals))) {
+    return Form::kUnsettled;
   }
-  if (significant > 15) return false;
-  const std::size_t fixed = end;
-  const std::size_t scientific =
-      sign + significant + (significant > 1) + 2 + (exponent < 100 ? 2 : 3);
-  if (fixed > scientific) return false;
-  sink.Put(token.substr(0, end));
-  return true;
+  return FormOfShortest(decimal);
 }
+
+// Writes the count digits of value at out; returns their end.
+char* PutDigits(char* out, std::uint64_t value, int count) {
+  for (int k = count - 1; k >= 0; --k, value /= 10) out[k] = static_cast<char>('0' + value % 10);
+  return out + count;
+}
+
+// Writes the decimal in the form given, which is not kUnsettled; returns the end.
+char* WriteDecimal(char* out, const Decimal& decimal, Form form) {
+  if (decimal.digits == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  if (decimal.negative) *out++ = '-';
+  char digits[20];
+  PutDigits(digits, decimal.digits, decimal.count);
+  const auto count = static_cast<std::size_t>(decimal.count);
+  const int magnitude = decimal.Magnitude();
+  switch (form) {
+    case Form::kWhole:
+      out = std::copy_n(digits, count, out);
+      return std::fill_n(out, decimal.exponent, '0');
+    case Form::kFixed:
+      if (magnitude >= 0) {
+        const auto whole = static_cast<std::size_t>(magnitude + 1);
+        out = std::copy_n(digits, whole, out);
+        *out++ = '.';
+        out = std::copy_n(digits + whole, count - whole, out);
+      } else {
+        out = std::copy_n("0.", 2, out);
+        out = std::fill_n(out, -magnitude - 1, '0');
+        out = std::copy_n(digits, count, out);
+      }
+      return std::fill_n(out, std::max(6 + decimal.exponent, 0), '0');
+    case Form::kScientific: {
+      *out++ = digits[0];
+      if (count > 1) {
+        *out++ = '.';
+        out = std::copy_n(digits + 1, count - 1, out);
+      }
+      *out++ = 'e';
+      *out++ = magnitude < 0 ? '-' : '+';
+      const auto power = static_cast<std::uint64_t>(magnitude < 0 ? -magnitude : magnitude);
+      return PutDigits(out, power, power < 100 ? 2 : 3);
+    }
+    case Form::kUnsettled:
+      break;
+  }
+  return out;
+}
+
+using Wide = unsigned __int128;
+constexpr std::uint64_t kLimb = 10000000000000000000u;  // 10^19
+
+// A whole number in base 10^19, lowest limb first: 2^1024 has 309 digits, 17 such.
+struct Limbs {
+  std::array<std::uint64_t, 17> limbs{};
+  std::size_t used = 0;
+};
+
+// 2^(63·k) for k from 0 to 16, in base 10^19; each step's products and carries fit 128 bits.
+constexpr std::array<Limbs, 17> kPowersOfTwo63 = [] {
+  std::array<Limbs, 17> powers{};
+  powers[0].limbs[0] = 1;
+  powers[0].used = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) {
+    Limbs& power = powers[k];
+    power = powers[k - 1];
+    Wide carry = 0;
+    for (std::size_t i = 0; i < power.used; ++i) {
+      const Wide product = (Wide{power.limbs[i]} << 63) + carry;
+      carry = product / kLimb;
+      power.limbs[i] = static_cast<std::uint64_t>(product - carry * kLimb);
+    }
+    if (carry != 0) power.limbs[power.used++] = static_cast<std::uint64_t>(carry);
+  }
+  return powers;
+}();
 
 // Writes the "%f" form of a finite value of magnitude 2^33 or more, as printf writes it, at
 // out; returns its end. printf reaches those digits through multi-precision division for
 // every value, which costs far more than the number's own digits; here a value below 2^53 is
-// rounded in one wide product, and a larger one, a whole number, is multiplied out in base 10^9.
+// rounded in one wide product, and a larger one, a whole number, is multiplied out in base 10^19.
 char* WriteFixedFar(char* out, double value) {
   if (std::signbit(value)) *out++ = '-';
   int exponent = 0;
   const double fraction = std::frexp(std::fabs(value), &exponent);
   const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
   exponent -= 53;
-  constexpr std::uint32_t kMillion = 1000000, kBillion = 1000000000;
+  constexpr std::uint32_t kMillion = 1000000;
   if (exponent < 0) {
     // value = mantissa / 2^shift, with shift at most 20 and mantissa below 2^53: its six
     // decimals are a quotient of one 128-bit product, rounded half to even as printf does.
@@ -96,29 +166,32 @@ char* WriteFixedFar(char* out, double value) {
     for (int k = 5; k >= 0; --k, decimals /= 10) out[k] = static_cast<char>('0' + decimals % 10);
     return out + 6;
   }
-  // Base 10^9, lowest first: 2^1024 has 309 digits, 35 such.
-  std::array<std::uint32_t, 36> limbs{};
+  // mantissa·2^(exponent % 63), two limbs of base 10^19, times 2^(63·k) from the table.
+  const Wide first = Wide{mantissa} << (exponent % 63);
+  const std::uint64_t low = static_cast<std::uint64_t>(first % kLimb);
+  const std::uint64_t high = static_cast<std::uint64_t>(first / kLimb);  // below 2^52
+  const auto& power = kPowersOfTwo63[static_cast<std::size_t>(exponent / 63)];
+  std::array<std::uint64_t, 19> limbs{};
   std::size_t used = 0;
-  for (std::uint64_t rest = mantissa; rest != 0; rest /= kBillion) {
-    limbs[used++] = static_cast<std::uint32_t>(rest % kBillion);
+  Wide carry = 0;
+  for (std::uint64_t previous = 0; used <= power.used; ++used) {
+    // Each sum stays below 10^38 + 2^52·10^19 + 2^64, within 128 bits.
+    const std::uint64_t limb = used < power.used ? power.limbs[used] : 0;
+    const Wide sum = Wide{low} * limb + Wide{high} * previous + carry;
+    carry = sum / kLimb;
+    limbs[used] = static_cast<std::uint64_t>(sum - carry * kLimb);
+    previous = limb;
   }
-  while (exponent > 0) {
-    const int step = std::min(exponent, 32);
-    exponent -= step;
-    std::uint64_t carry = 0;
-    for (std::size_t k = 0; k < used; ++k) {
-      const std::uint64_t product = (std::uint64_t{limbs[k]} << step) + carry;
-      limbs[k] = static_cast<std::uint32_t>(product % kBillion);
-      carry = product / kBillion;
-    }
-    for (; carry != 0; carry /= kBillion)
-      limbs[used++] = static_cast<std::uint32_t>(carry % kBillion);
-  }
-  out = std::to_chars(out, out + 10, limbs[used - 1]).ptr;
+  limbs[used] = static_cast<std::uint64_t>(carry);
+  ++used;
+  while (limbs[used - 1] == 0) --used;
+  out = std::to_chars(out, out + 20, limbs[used - 1]).ptr;
   for (std::size_t k = used - 1; k-- > 0;) {
-    std::uint32_t limb = limbs[k];
-    for (int d = 8; d >= 0; --d, limb /= 10) out[d] = static_cast<char>('0' + limb % 10);
-    out += 9;
+    std::uint64_t limb = limbs[k];
+    for (int d = 18; d > 0; d -= 2, limb /= 100)
+      std::memcpy(out + d - 1, kPairs + 2 * (limb % 100), 2);
+    out[0] = static_cast<char>('0' + limb);
+    out += 19;
   }
   std::memcpy(out, ".000000", 7);
   return out + 7;
@@ -149,52 +222,65 @@ JsonNumber ReadJsonNumber(std::string_view token) {
   return p == end ? JsonNumber::kOther : JsonNumber::kInvalid;
 }
 
+int LongDecimalPadding(std::string_view token) {
+  // FormOf's rules for a fraction of seven digits or more, read in place.
+  const char* const end = token.data() + token.size();
+  if (end[-1] == '0') return -1;  // written without its trailing zeros
+  const char* whole = token.data() + (token.front() == '-');
+  const char* const point = SkipDigits(whole, end);
+  const char* fraction = point + 1;
+  if (SkipDigits(fraction, end) != end) return -1;  // an exponent
+  const auto decimals = static_cast<int>(end - fraction);
+  if (*whole == '0') {
+    ++whole;
+    while (*fraction == '0') ++fraction;
+  }
+  const auto whole_count = static_cast<int>(point - whole);
+  const auto fraction_count = static_cast<int>(end - fraction);
+  const int count = whole_count + fraction_count;
+  const int magnitude = whole_count - static_cast<int>(fraction - point);
+  if (!FixedIsNotLonger(magnitude, count) || count > 17) return -1;
+  if (count <= 15) return 0;
+  return IsShortestForm(DigitsValue(whole, whole_count, fraction, fraction_count), decimals) ? 0
+                                                                                             : -1;
+}
+
 void WriteJsonNumber(TextSink& sink, std::string_view token) {
   // An integer is written from its own digits, so ids beyond 2^53 (or beyond
   // 64 bits) keep every digit.
-  if (WriteExactDecimal(sink, token)) return;
   if (std::all_of(token.begin(), token.end(), [](char c) { return IsDigit(c) || c == '-'; })) {
     return sink.Put(token);
   }
-  const char* end = token.data() + token.size();
-  double value = 0;
-  if (std::from_chars(token.data(), end, value).ec != std::errc()) return sink.Put(token);
-
-  char text[400];  // "%f" of the largest double takes 316
-  char* const limit = text + sizeof text;
-  const auto put = [&](const char* end) {
-    sink.Put(std::string_view(text, static_cast<std::size_t>(end - text)));
-  };
-  if (std::trunc(value) == value && value >= -0x1p63 && value < 0x1p63) {
-    return put(std::to_chars(text, limit, static_cast<std::int64_t>(value)).ptr);
-  }
-  // Below 2^33 a double's neighbours lie closer than 1e-6, so the "%f" text
-  // reads back as the value exactly when the shortest fixed form has at most
-  // six decimals, and it is then that form padded with zeros. The shortest
-  // form is tried first: when it is fixed with more than six decimals it is
-  // the answer, so a long fraction costs one conversion each way.
-  if (std::fabs(value) < 0x1p33) {
-    char* end = std::to_chars(text, limit, value).ptr;
-    const char* point = std::find(text, end, '.');
-    const bool scientific = std::find(text, end, 'e') != end;
-    if (!scientific && point != end && end - point - 1 > 6) return put(end);
-    end = std::to_chars(text, limit, value, std::chars_format::fixed).ptr;
-    point = std::find(text, end, '.');
-    const std::ptrdiff_t decimals = point == end ? 0 : end - point - 1;
-    if (decimals <= 6) {
-      if (point == end) *end++ = '.';
-      end = std::fill_n(end, 6 - decimals, '0');
-      return put(end);
+  if (Decimal decimal; ReadDecimal(token, decimal)) {
+    if (const Form form = FormOf(decimal); form != Form::kUnsettled) {
+      char text[48];  // 17 digits, "-0." and six zeros, or 19 digits and up to 15 zeros
+      const char* const end = WriteDecimal(text, decimal, form);
+      return sink.Put(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
-  } else {
-    char* const end = WriteFixedFar(text, value);
-    // A value of 2^53 or more is whole, and its "%f" form exact.
-    if (std::fabs(value) >= 0x1p53) return put(end);
-    double read_back = 0;
-    std::from_chars(text, end, read_back);
-    if (read_back == value) return put(end);
   }
-  put(std::to_chars(text, limit, value).ptr);
+  double value = 0;
+  if (std::from_chars(token.data(), token.data() + token.size(), value).ec != std::errc()) {
+    return sink.Put(token);
+  }
+  char text[400];  // "%f" of the largest double takes 316
+  char* end = text;
+  if (std::trunc(value) == value && value >= -0x1p63 && value < 0x1p63) {
+    end = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value)).ptr;
+  } else if (std::fabs(value) >= 0x1p33) {
+    // From 2^33 up doubles lie 2^-19 apart or more, so the "%f" text, within 5e-7 of the
+    // value, always reads back as it.
+    end = WriteFixedFar(text, value);
+  } else {
+    // The shortest form, judged as the decimals that need no conversion are.
+    char shortest[40];
+    char* const shortest_end = std::to_chars(shortest, shortest + 32, value).ptr;
+    std::memset(shortest_end, ',', 8);  // what ReadDecimal may read past a token
+    Decimal decimal;
+    ReadDecimal(std::string_view(shortest, static_cast<std::size_t>(shortest_end - shortest)),
+                decimal);
+    end = WriteDecimal(text, decimal, FormOfShortest(decimal));
+  }
+  sink.Put(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 }  // namespace sn

@@ -2,6 +2,7 @@
 // digit, other values in the shortest "%f"-like form that keeps them.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -40,26 +41,48 @@ enum class JsonNumber { kInvalid, kInteger, kOther };
   return NonDigitBytes(token.data()) == 0 && digits(token.data() + 8) >= size - 8;
 }
 
+// Past the digits from p on, eight bytes at a time, but not past end. Reads
+// up to seven bytes past the last digit.
+[[gnu::always_inline]] inline const char* SkipDigits(const char* p, const char* end) {
+  for (;;) {
+    const std::uint64_t others = NonDigitBytes(p);
+    if (others != 0) return std::min(p + std::countr_zero(others) / 8, end);
+    p += 8;
+    if (p >= end) return end;
+  }
+}
+
+// For a decimal of more than six decimals and no exponent, that FixedFormPadding
+// passes on: 0 when WriteJsonNumber writes it as it stands, else -1.
+int LongDecimalPadding(std::string_view token);
+
 // For a number ReadJsonNumber found valid that is a decimal of at most nine
-// whole digits and one to six decimals, not all zeros, and no exponent, as
-// most decimals are: the zeros that WriteJsonNumber writes after it, which
-// it writes as it stands ("%f" form); else -1. Cheap enough for a caller to
-// try before WriteJsonNumber.
+// whole digits, no exponent and a fraction that is not all zeros: the zeros
+// that WriteJsonNumber writes after it, which it writes as it stands: up to
+// six decimals padded to six ("%f" form), and a longer fraction that is the
+// shortest form of its value with none (-1 for any other number). Cheap
+// enough for a caller to try before WriteJsonNumber; the token must be
+// followed by eight readable bytes.
 [[gnu::always_inline]] inline int FixedFormPadding(std::string_view token) {
-  const auto digits = [](const char* p, const char* end) {
-    const char* start = p;
-    while (p < end && static_cast<unsigned char>(*p - '0') <= 9) ++p;
-    return p - start;
+  const auto digits = [](const char* p) {
+    return static_cast<std::size_t>(std::countr_zero(NonDigitBytes(p)) / 8);
   };
   const char* p = token.data() + (token.front() == '-');
   const char* const end = token.data() + token.size();
-  const auto whole = digits(p, end);
+  std::size_t whole = digits(p);
+  if (whole == 8) whole += digits(p + 8);
   p += whole;
-  if (whole > 9 || p == end || *p != '.') return -1;
-  const auto decimals = digits(++p, end);
-  if (decimals > 6 || p + decimals != end) return -1;
-  while (p < end && *p == '0') ++p;
-  return p == end ? -1 : static_cast<int>(6 - decimals);
+  if (whole > 9 || p >= end || *p != '.') return -1;
+  const std::size_t decimals = digits(++p);
+  if (decimals > 6) return LongDecimalPadding(token);
+  if (p + decimals != end) return -1;
+  // The fraction's bytes that are not a zero digit.
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  const std::uint64_t fraction =
+      (word ^ 0x3030303030303030) & ((std::uint64_t{1} << (8 * decimals)) - 1);
+  return fraction == 0 ? -1 : static_cast<int>(6 - decimals);
 }
 
 // Whether token (no surrounding blanks) is a number as JSON writes them, and
