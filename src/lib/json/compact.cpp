@@ -1,5 +1,6 @@
 #include "lib/json/compact.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace sn {
@@ -45,6 +46,65 @@ void AppendCompactJson(std::string_view document, std::string& out) {
     }
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+namespace {
+
+// The walk of AppendCompactTokens and WriteCompactTokens; drain(out) is
+// called after each piece is appended to out.
+template <typename Drain>
+void CompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end, bool lines,
+                   std::string& out, Drain&& drain) {
+  if (first >= end) return;
+  const char* const text = tokens.text().data();
+  const std::uint32_t* const at = tokens.index();
+  const std::uint32_t position = ~tokens.verbatim_mark();
+  // Appends the text from run to the blanks before stop.
+  const auto copy = [&](std::size_t run, std::size_t stop) {
+    while (stop > run && IsBlank(text[stop - 1])) --stop;
+    out.append(text + run, stop - run);
+    drain();
+  };
+  std::size_t run = at[first] & position;  // the start of what is not yet copied
+  std::size_t depth = 0;                   // inside the items, for lines
+  for (std::size_t i = first + 1; i <= end; ++i) {
+    // What stands between token i - 1 and token i (the sentinel after the
+    // last token, for i at the end of the index).
+    const std::size_t before = at[i - 1] & position;
+    const std::size_t next = at[i] & position;
+    if (lines) {
+      const char c = text[before];
+      if (c == '{' || c == '[') {
+        ++depth;
+      } else if (c == '}' || c == ']') {
+        --depth;
+      } else if (c == ',' && depth == 0) {
+        copy(run, before);
+        out += '\n';
+        run = next;
+        continue;
+      }
+    }
+    const char gap = text[next - 1];
+    if (i == end || (static_cast<unsigned char>(gap) <= ' ' && IsBlank(gap))) {
+      copy(run, next);
+      run = next;
+    }
+  }
+  if (lines) out += '\n';
+  drain();
+}
+
+}  // namespace
+
+void AppendCompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
+                         std::string& out) {
+  CompactTokens(tokens, first, end, false, out, [] {});
+}
+
+void WriteCompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
+                        ChunkedText& out, bool lines) {
+  CompactTokens(tokens, first, end, lines, out.text(), [&out] { out.Drain(); });
 }
 
 }  // namespace sn

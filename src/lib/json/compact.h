@@ -3,8 +3,12 @@
 // numbers and strings.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "lib/json/chunked_text.h"
+#include "lib/json/tokens.h"
 
 namespace sn {
 
@@ -12,5 +16,18 @@ namespace sn {
 // outside strings left out. Members keep their order (repeated names too),
 // and numbers and strings keep their bytes, escapes included.
 void AppendCompactJson(std::string_view document, std::string& out);
+
+// The same for the tokens from first to the one before end (the blanks
+// after the last left out). Faster than the text's walk: it looks at a byte per token
+// rather than at every byte, and copies what lies between blanks in one go.
+void AppendCompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
+                         std::string& out);
+
+// Writes the tokens from first to the one before end to out as
+// AppendCompactTokens appends them. With lines, they are the items of a list
+// (its tokens between "[" and "]"), and each item is followed by a line
+// break rather than a comma.
+void WriteCompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
+                        ChunkedText& out, bool lines = false);
 
 }  // namespace sn
