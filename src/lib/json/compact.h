@@ -24,10 +24,13 @@ void AppendCompactTokens(const JsonTokens& tokens, std::size_t first, std::size_
                          std::string& out);
 
 // Writes the tokens from first to the one before end to out as
-// AppendCompactTokens appends them. With lines, they are the items of a list
-// (its tokens between "[" and "]"), and each item is followed by a line
-// break rather than a comma.
+// AppendCompactTokens appends them.
 void WriteCompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
-                        ChunkedText& out, bool lines = false);
+                        ChunkedText& out);
+
+// Writes the items of the list that opens at token open to out, compact,
+// each followed by a line break: one walk over its tokens that cuts it at
+// its commas.
+void WriteCompactItems(const JsonTokens& tokens, std::size_t open, ChunkedText& out);
 
 }  // namespace sn

@@ -9,19 +9,16 @@
 namespace sn {
 
 void WriteNdjson(const JsonTokens& tokens, std::span<const FieldNode> fields, ChunkedText& out) {
-  const std::optional<AnswerList> list = FindAnswerList(tokens);
-  if (list && fields.empty()) {
-    // Items whole: one walk over the list's tokens, its commas made line breaks.
-    return WriteCompactTokens(tokens, list->open + 1, list->end - 1, out, true);
-  }
+  const std::optional<std::size_t> open = FindAnswerListOpen(tokens);
+  if (open && fields.empty()) return WriteCompactItems(tokens, *open, out);
   std::string& text = out.text();
   const auto write = [&](std::size_t first, std::size_t end) {
     AppendPickedJson(tokens, first, end, fields, text);
     text += '\n';
     out.Drain();
   };
-  if (list) {
-    ForEachElement(tokens, list->open, write);
+  if (open) {
+    ForEachElement(tokens, *open, write);
   } else {
     write(0, SkipValue(tokens, 0));
   }

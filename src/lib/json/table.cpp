@@ -119,7 +119,8 @@ std::size_t JsonTable::AddValue(const JsonTokens& tokens, std::uint32_t node, st
     AppendCompactTokens(tokens, i, end, scratch_);
     AppendValueCell(scratch_, kind_, cells_);
   } else {
-    AppendValueCell(tokens.Scalar(i), kind_, cells_);
+    // A number, true or false: no byte of it is ever quoted or escaped.
+    cells_ += tokens.Scalar(i);
   }
   cells_of_rows_.push_back(
       {static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(cells_.size() - offset)});
@@ -133,12 +134,12 @@ void JsonTable::Add(const JsonTokens& tokens) {
     if (tokens.Kind(first) == '{') return AddMembers(tokens, 0, first);
     return AddValue(tokens, ChildOf(0, "value", 0), first);
   };
-  const std::optional<AnswerList> list = FindAnswerList(tokens);
-  if (!list) {
+  const std::optional<std::size_t> open = FindAnswerListOpen(tokens);
+  if (!open) {
     add(0);
     return;
   }
-  for (std::size_t i = list->open + 1; tokens.Kind(i) != ']';) {
+  for (std::size_t i = *open + 1; tokens.Kind(i) != ']';) {
     i = add(i);
     if (tokens.Kind(i) == ',') ++i;
   }
