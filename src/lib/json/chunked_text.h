@@ -1,4 +1,4 @@
-// Output made in a string and handed to the stream a chunk at a time, so that
+// Output made in a string and handed to a TextSink a chunk at a time, so that
 // a large answer never stands whole in memory once more, and the chunk stays
 // in the processor's cache while it is made and written.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "lib/json/text_sink.h"
 
 namespace sn {
 
@@ -22,25 +23,21 @@ class ChunkedText {
 
   // Where writers append; Drain after each piece of some size (an item).
   std::string& text() { return text_; }
-  // Writes what text holds once it holds a chunk.
+  // Hands on what text holds once it holds a chunk.
   void Drain() {
     if (text_.size() >= kChunk) Write();
   }
-  // Writes what text holds, then bytes as they are, with no copy.
+  // Hands on what text holds, then bytes.
   void Put(std::string_view bytes);
-  // Writes what text holds and flushes the stream: what is written so far
-  // is out. The Error of the first failed write, as TextSink gives it: its
-  // errno and the system's text for it.
+  // Writes out everything handed on so far and flushes the stream. The Error
+  // of the first failed write, as TextSink::Finish gives it.
   [[nodiscard]] Status Flush();
 
  private:
   void Write();
-  void WriteBytes(std::string_view bytes);
 
-  std::ostream& out_;
+  TextSink sink_;
   std::string text_;
-  bool failed_ = false;
-  int error_number_ = 0;
 };
 
 }  // namespace sn
