@@ -26,15 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           std::max<std::size_t>(size, 64), sn::kMaxJsonDepth, library)) {
     std::abort();
   }
-  const int expected = library->stage1(padded.data(), size, simdjson::stage1_mode::regular);
+  const sn::JsonFault expected =
+      sn::JsonFaultOf(library->stage1(padded.data(), size, simdjson::stage1_mode::regular));
 
   std::vector<std::uint32_t> positions(size);
   std::size_t count = 0;
-  const int got =
+  const sn::JsonFault got =
       sn::IndexByBytes(std::string_view(reinterpret_cast<const char*>(padded.data()), size),
                        positions.data(), count);
   if (got != expected) std::abort();
-  if (got != simdjson::SUCCESS) return 0;
+  if (got != sn::JsonFault::kNone) return 0;
   if (count != library->n_structural_indexes) std::abort();
   if (count != 0 && std::memcmp(positions.data(), library->structural_indexes.get(),
                                 count * sizeof(std::uint32_t)) != 0) {

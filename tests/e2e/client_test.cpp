@@ -118,16 +118,26 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Bearer b"}),
     [](const auto& info) { return info.param.name; });
 
+// An answer that is no JSON is fatal: a 200 with the decoder's message, any
+// other status named by that status, which says more than the decoder could.
 TEST_F(ClientTest, AnExchangeAnswerThatIsNotAnObjectIsFatal) {
   UseServer({.access_token = ""});
-  server.QueueToken(
-      {.status = 502, .body = "<html>bad gateway</html>", .content_type = "text/html"});
-  const RunResult r = Sn({"genres", "get", "--id=7"});
-  EXPECT_TRUE(ExitedWith(r, 1));
-  const std::vector<std::string> lines = LogMessages(r.err);
-  ASSERT_EQ(lines.size(), 2u) << r;  // the exchange named, then the decoder's message
-  EXPECT_EQ(lines[0], "Could not decode the answer of the token exchange: POST " + server.Origin() +
-                          "/api/token");
+  const std::string url = server.Origin() + "/api/token";
+  for (const int status : {200, 502}) {
+    server.QueueToken(
+        {.status = status, .body = "<html>bad gateway</html>", .content_type = "text/html"});
+    const RunResult r = Sn({"genres", "get", "--id=7"});
+    EXPECT_TRUE(ExitedWith(r, 1));
+    const std::vector<std::string> lines = LogMessages(r.err);
+    if (status == 200) {
+      ASSERT_EQ(lines.size(), 2u) << r;  // the exchange named, then the decoder's message
+      EXPECT_EQ(lines[0], "Could not decode the answer of the token exchange: POST " + url);
+    } else {
+      EXPECT_EQ(lines, std::vector<std::string>{"Token exchange failed with HTTP 502 Bad Gateway: "
+                                                "POST " +
+                                                url});
+    }
+  }
   EXPECT_TRUE(server.GetRequests().empty());
 }
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,35 @@ TEST_P(ExchangeRedirectTest, TheRefreshTokenIsNeverSentToAnotherHost) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, ExchangeRedirectTest, ::testing::Values(301, 302, 307, 308));
 
+// An exchange answered by a redirect or an error page with no JSON in it
+// stops the run with its status, not with what the decoder made of it.
+TEST_F(FaultTest, AnExchangeAnsweredWithoutJsonIsNamedByItsStatus) {
+  UseServer({.access_token = ""});
+  const std::string config = sn.ReadConfig();
+  server.QueueToken({.status = 307, .body = "", .headers = {{"Location", "/elsewhere"}}});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(LogMessages(r.err),
+            (std::vector<std::string>{
+                "Token exchange failed with HTTP 307 Temporary Redirect: POST " + server.Origin() +
+                    "/api/token",
+                "The exchange follows no redirect, as it carries the refresh token; api_host may "
+                "need to name the address the service moved to."}));
+  EXPECT_TRUE(server.GetRequests().empty());
+  EXPECT_EQ(sn.ReadConfig(), config);
+}
+
+// Only a status line starts an answer over: a header that looks like one
+// changes neither the status nor the reason phrase that the messages show.
+TEST_F(FaultTest, AHeaderLikeAStatusLineIsNoStatus) {
+  RawServer raw("HTTP/1.1 503 Busy\r\nHTTP/1.1 200 OK: yes\r\nContent-Length: 2\r\n\r\n{}");
+  WriteServerConfig(sn, raw.Origin(), {.retries_max = 0});
+  const RunResult r = Sn({"genres", "get", "--id=7"});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_TRUE(Contains(r.err, "Request failed with HTTP 503 Busy after 0 retries")) << r;
+}
+
 // Texts that would drive a terminal are printed JSON-escaped; bytes that are
 // not UTF-8 become U+FFFD. Member names are treated alike.
 TEST_F(FaultTest, HostileTextsArePrintedEscaped) {
@@ -214,6 +244,32 @@ TEST_F(FaultTest, HostileTextsArePrintedEscaped) {
   EXPECT_EQ(coloured.out,
             "\x1b[37m{\x1b[0m\n\x1b[37m  \"t\": "
             "\x1b[0m\x1b[32m\"\\u001b[2J\\u0007\"\x1b[0m\x1b[37m\n}\x1b[0m\n");
+}
+
+// On a terminal, what the coloured printer escapes is escaped in every other
+// form of the answer too: csv cells hold decoded text, the JSON formats the
+// service's own bytes. Off a terminal those stay as they are.
+TEST_F(FaultTest, OnATerminalNoFormatLetsTheAnswerDriveIt) {
+  UseServer();
+  server.SetGetFallback({.body = "{\"obj\":[{\"t\":\"\\u001b[2J\\r\u202e\xc2\x9b\"}]}"});
+  struct Case {
+    const char* flag;
+    std::map<std::string, std::string> env;
+  };
+  const Case cases[] = {{"--format=raw", {}},    {"--format=compact", {}},
+                        {"--format=ndjson", {}}, {"--format=csv", {}},
+                        {"--format=tsv", {}},    {"--format=pretty", {{"NO_COLOR", "1"}}}};
+  for (const Case& c : cases) {
+    const RunResult shown =
+        Sn({"genres", "get", "--id=7", c.flag}, {.env = c.env, .terminal = true});
+    ASSERT_TRUE(ExitedWith(shown, 0)) << c.flag;
+    for (const char* raw : {"\x1b", "\r", "\xe2\x80\xae", "\xc2\x9b"}) {
+      EXPECT_FALSE(Contains(shown.out, raw)) << c.flag << ": " << shown.out;
+    }
+    EXPECT_TRUE(Contains(shown.out, "\\u202e\\u009b")) << c.flag << ": " << shown.out;
+  }
+  const RunResult piped = Sn({"genres", "get", "--id=7", "--format=csv"});
+  EXPECT_EQ(piped.out, "t\n\"\x1b[2J\r\xe2\x80\xae\xc2\x9b\"\n");
 }
 
 // Debug lines show the reason phrase and headers as the server sent them,

@@ -1,6 +1,7 @@
 // sn against an https server on 127.0.0.1 whose certificate a CA made in the
 // test signs: the CA trusted through the environment, a refused certificate
 // explained, and no redirect from https to plain http.
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -84,6 +85,23 @@ TEST_F(HttpsTest, AVariableNamingNothingStopsTheRunBeforeAnyRequest) {
                                      "directory"});
   EXPECT_TRUE(tls.Requests().empty());
   EXPECT_EQ(sn.ReadConfig(), config);
+}
+
+// A bundle with no certificate in it fails when TLS starts; the message
+// names the variable that chose it, as the user may not know one is set.
+TEST_F(HttpsTest, ABundleThatHoldsNoCertificateIsNamed) {
+  const std::string garbage = sn.Home().string() + "/garbage.pem";
+  std::ofstream(garbage) << "-----BEGIN CERTIFICATE-----\nnot base64 at all\n"
+                            "-----END CERTIFICATE-----\n";
+  const RunResult r = Sn({{"CURL_CA_BUNDLE", garbage}, {"SSL_CERT_FILE", ca.BundleFile()}});
+  EXPECT_TRUE(ExitedWith(r, 1));
+  EXPECT_EQ(r.out, "");
+  const std::vector<std::string> lines = LogMessages(r.err);
+  ASSERT_FALSE(lines.empty()) << r;
+  EXPECT_EQ(lines.back(),
+            "No CA certificate could be loaded from CURL_CA_BUNDLE (" + garbage + ").")
+      << r;
+  EXPECT_TRUE(tls.Requests().empty());
 }
 
 // The plain server's answer would travel unprotected; it is neither fetched

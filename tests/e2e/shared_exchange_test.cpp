@@ -3,6 +3,7 @@
 // runs that each exchanged would refuse one another's tokens.
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -115,6 +116,40 @@ TEST_F(SharedExchangeTest, RunsBehindAStoppedHolderSayTheyWaitAndStopAtTheirBoun
   EXPECT_TRUE(ExitedWith(held, 0));
   EXPECT_EQ(held.out, kOkOutput);
   EXPECT_EQ(server.TokenRequests().size(), 1u);
+}
+
+// A run that waited for the lock has only the rest of its bound for its own
+// exchange: runs whose exchanges stall one behind another do not add their
+// bounds up. The holder's exchange brings no token, so the waiter must
+// exchange too, and that exchange stalls.
+TEST_F(SharedExchangeTest, AnExchangeAfterAWaitHasOnlyWhatIsLeftOfTheBound) {
+  WriteServerConfig(sn, server.Origin(), {.access_token = "", .retries_max = 0});
+  sn.WriteConfig(sn.ReadConfig() + "timeout_ms: 5000\n");
+  std::atomic<int> exchanges = 0;
+  server.SetTokenResponder([&](const RecordedRequest&) {
+    if (exchanges++ == 0) return Answer{.status = 500, .body = "{}"};
+    return Answer{.body = R"({"token":"late"})", .delay = std::chrono::seconds(60)};
+  });
+  RunningChild holder =
+      sn.Start({"genres", "get", "--id=7"}, {.env = {{"SN_TEST_PAUSE", "locked"}}});
+  ASSERT_TRUE(holder.WaitUntilStopped());
+  RunningChild waiter =
+      sn.Start({"genres", "get", "--id=7"}, {.env = {{"SN_TEST_PAUSE", "waiting"}}});
+  ASSERT_TRUE(waiter.WaitUntilStopped());  // it has waited 2 s of its 5 s
+  holder.Signal(SIGCONT);
+  const RunResult held = holder.Finish();
+  EXPECT_TRUE(ExitedWith(held, 1)) << held;  // the GET went out with no token
+  waiter.Signal(SIGCONT);
+  const RunResult r = waiter.Finish();
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_TRUE(ExitedWith(r, 1));
+  const std::vector<std::string> lines = LogMessages(r.err);
+  ASSERT_EQ(lines.size(), 2u) << r;
+  EXPECT_EQ(lines[1], "An Error Occured Attempt of POST " + server.Origin() +
+                          "/api/token ended by timeout_ms: the run's bound passed, part of it "
+                          "spent waiting for another run's token exchange")
+      << r;
+  EXPECT_EQ(exchanges, 2);
 }
 
 }  // namespace

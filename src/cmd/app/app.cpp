@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <iostream>
 #include <utility>
 
@@ -32,7 +33,13 @@ int RunApp(int argc, char** argv) {
                                .out = output,
                                .err = std::cerr,
                                .notes = out_is_terminal ? output : std::cerr,
-                               .notes_fd = out_is_terminal ? STDOUT_FILENO : STDERR_FILENO};
+                               .notes_fd = out_is_terminal ? STDOUT_FILENO : STDERR_FILENO,
+                               .guard_terminal_output = out_is_terminal
+                                                            ? std::function<void()>([&] {
+                                                                output.flush();
+                                                                output_buffer.GuardTerminal();
+                                                              })
+                                                            : nullptr};
   EnvironmentSettings env = ReadEnvironmentSettings();
   SetTestPause(env.test_pause);
   RunState state(process, std::move(env));

@@ -1,6 +1,7 @@
 // The process's own streams, as the program's top hands them to the run.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <ostream>
 
@@ -15,6 +16,9 @@ struct ProcessStreams {
   // standard error, so that output sent to a file or a pipe holds the answer alone.
   std::ostream& notes;
   int notes_fd;
+  // When standard output is a terminal: makes what follows on it safe there,
+  // for output that no writer of its own has escaped. Empty otherwise.
+  std::function<void()> guard_terminal_output = {};
 };
 
 }  // namespace sn

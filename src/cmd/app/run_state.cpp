@@ -14,12 +14,15 @@
 #include "lib/text/truncate.h"
 
 namespace sn {
-
 cli::Outcome RunState::Initialize(const cli::Invocation& inv) {
   // Before the configuration, so that a mistyped format costs no prompt.
   Result<OutputOptions> output = ChooseOutput(inv.flags, ProcessWantsColor());
   if (!output) return cli::Outcome::Error(output.error().message);
   output_ = std::move(*output);
+  // Only the coloured printer escapes all that could drive a terminal; csv
+  // cells hold decoded text, and the other formats keep the service's bytes.
+  const bool self_guarded = output_.format == OutputFormat::kPretty && output_.color;
+  if (process_.guard_terminal_output && !self_guarded) process_.guard_terminal_output();
   Settings flags;
   flags.Debug = inv.flags.Bool("debug").value_or(false);
   flags.Verbose = inv.flags.Bool("verbose").value_or(false);
@@ -75,10 +78,16 @@ Result<bool> RunState::SaveAccessToken(const std::string& token) {
 Status RunState::ShareExchange(const ExchangeStep& step) {
   // A file that cannot be locked leaves the run to exchange as if alone; a
   // wait that outlasted the run's bound ends it.
+  const auto waiting_since = std::chrono::steady_clock::now();
   if (Status locked = store_->Lock(); !locked) {
     if (locked.error().error_number == kLockWaitExpired)
       return Error{TerminalSafe(locked.error().message)};
     return step(std::nullopt);
+  }
+  // The wait is the run's time: the exchange that follows gets what is left
+  // of the bound, so that runs stalled one behind another never add up.
+  if (transport_ != nullptr && store_->LockWaited() && settings_.TimeoutMs > 0) {
+    transport_->EndAttemptsBy(waiting_since + std::chrono::milliseconds(settings_.TimeoutMs));
   }
   std::optional<std::string> renewed;
   if (std::string stored = store_->StoredString("access_token"); stored != known_access_token_) {
@@ -86,6 +95,7 @@ Status RunState::ShareExchange(const ExchangeStep& step) {
     renewed = std::move(stored);
   }
   const Status done = step(renewed);
+  if (transport_ != nullptr) transport_->EndAttemptsBy(std::nullopt);
   store_->Unlock();
   return done;
 }
@@ -98,6 +108,11 @@ cli::Outcome RunState::WithClient(const cli::Invocation& inv, const ClientWork& 
       .bounds = {.whole = std::chrono::milliseconds(std::max(settings_.TimeoutMs, 0LL))},
       .cas = *cas};
   CurlTransport transport(options);
+  transport_ = &transport;
+  const struct Forget {
+    CurlTransport*& transport;
+    ~Forget() { transport = nullptr; }
+  } forget{transport_};
   ClientContext context{
       .api = settings_.ApiConfig,
       .retries_max = settings_.RetriesMax,

@@ -18,6 +18,8 @@
 
 namespace sn {
 
+class CurlTransport;
+
 class RunState {
  public:
   RunState(const ProcessStreams& process, EnvironmentSettings env)
@@ -53,6 +55,9 @@ class RunState {
   std::string known_access_token_;
   // The file's api_host as this run read it: the host that issues its tokens.
   std::string issuing_host_;
+  // The transport of the client at work, whose attempts a wait for another
+  // run's exchange shortens.
+  CurlTransport* transport_ = nullptr;
 };
 
 }  // namespace sn

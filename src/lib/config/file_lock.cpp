@@ -11,6 +11,8 @@
 #include <thread>
 #include <utility>
 
+#include "lib/config/test_pause.h"
+
 #include "lib/config/file_io.h"
 
 namespace sn {
@@ -39,16 +41,19 @@ int Flock(int fd, int operation) {
 // Tries the lock again and again rather than blocking in flock, so that the
 // wait ends at its deadline and can say that it waits. Short tries first: most
 // holders are done within milliseconds.
-int FlockWithin(int fd, const LockWait& wait) {
+// waited tells whether another process held the lock at the first try.
+int FlockWithin(int fd, const LockWait& wait, bool& waited) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   const std::optional<Clock::time_point> deadline =
       wait.bound.count() > 0 ? std::optional(start + wait.bound) : std::nullopt;
   milliseconds pause{2};
   bool noticed = false;
+  waited = false;
   while (true) {
     if (Flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
     if (errno != EWOULDBLOCK) return -1;
+    waited = true;
     const Clock::time_point now = Clock::now();
     if (deadline && now >= *deadline) {
       errno = kLockWaitExpired;
@@ -57,6 +62,7 @@ int FlockWithin(int fd, const LockWait& wait) {
     if (!noticed && now - start >= wait.notice_after) {
       noticed = true;
       if (wait.notice) wait.notice();
+      PauseIfAsked("waiting");
     }
     Clock::duration sleep = pause;
     if (deadline) sleep = std::min(sleep, *deadline - now);
@@ -73,7 +79,8 @@ LockedFile::LockedFile(int fd, ConfigTarget where, bool created)
 LockedFile::LockedFile(LockedFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       where_(std::move(other.where_)),
-      created_(other.created_) {}
+      created_(other.created_),
+      waited_(other.waited_) {}
 
 LockedFile::~LockedFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -100,7 +107,7 @@ Result<LockedFile> LockedFile::Acquire(const ConfigTarget& where, Creation creat
     }
     if (fd < 0) return FileError("open", target);
     LockedFile file(fd, where, created);
-    if (FlockWithin(fd, wait) != 0) {
+    if (FlockWithin(fd, wait, file.waited_) != 0) {
       if (LockingUnsupported(errno)) return file;
       Error error = FileError("lock", target);
       if (errno == kLockWaitExpired) {

@@ -54,6 +54,8 @@ class LockedFile {
   [[nodiscard]] Result<std::string> Read(std::size_t limit) const;
   // Whether the file's name in its directory still names the locked file.
   bool StillInPlace() const;
+  // Whether another process held the lock when Acquire first asked for it.
+  bool Waited() const { return waited_; }
   // Removes the file again when Acquire created it, so that a first write
   // that fails leaves no empty file behind.
   void RemoveIfCreated();
@@ -64,6 +66,7 @@ class LockedFile {
   int fd_;
   ConfigTarget where_;
   bool created_;
+  bool waited_ = false;
 };
 
 }  // namespace sn

@@ -88,6 +88,8 @@ class ConfigStore {
   // that cannot be read again keeps what was read before.
   [[nodiscard]] Status Lock();
   void Unlock();
+  // Whether the lock held was another run's when Lock asked for it.
+  bool LockWaited() const { return held_ && held_->Waited(); }
   // The file's value of key as last read or written (its default when the
   // file has none), without the values set during this run.
   std::string StoredString(const std::string& key) const;

@@ -11,7 +11,26 @@ OutputBuffer::OutputBuffer(int fd) : fd_(fd) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
-OutputBuffer::~OutputBuffer() { Drain(); }
+OutputBuffer::~OutputBuffer() {
+  Drain();
+  if (guard_) {
+    guarded_.clear();
+    guard_->Finish(guarded_);
+    WriteAll(guarded_.data(), guarded_.size());
+  }
+}
+
+void OutputBuffer::GuardTerminal() {
+  Drain();
+  guard_.emplace();
+}
+
+bool OutputBuffer::Write(const char* data, std::size_t size) {
+  if (!guard_) return WriteAll(data, size);
+  guarded_.clear();
+  guard_->Filter(std::string_view(data, size), guarded_);
+  return WriteAll(guarded_.data(), guarded_.size());
+}
 
 bool OutputBuffer::WriteAll(const char* data, std::size_t size) {
   if (error_ != 0) return false;  // after a failure, nothing more reaches the descriptor
@@ -31,7 +50,7 @@ bool OutputBuffer::WriteAll(const char* data, std::size_t size) {
 bool OutputBuffer::Drain() {
   const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
   setp(buffer_.data(), buffer_.data() + buffer_.size());
-  return WriteAll(buffer_.data(), pending);
+  return Write(buffer_.data(), pending);
 }
 
 OutputBuffer::int_type OutputBuffer::overflow(int_type c) {
@@ -57,7 +76,7 @@ std::streamsize OutputBuffer::xsputn(const char* data, std::streamsize size) {
     pbump(static_cast<int>(length));
     return size;
   }
-  return WriteAll(data, length) ? size : 0;
+  return Write(data, length) ? size : 0;
 }
 
 int OutputBuffer::sync() { return Drain() ? 0 : -1; }

@@ -1,12 +1,10 @@
 #include "lib/json/byte_index.h"
 
-#include <simdjson.h>
-
 #include "lib/text/utf8.h"
 
 namespace sn {
 
-int IndexByBytes(std::string_view text, std::uint32_t* positions, std::size_t& count) {
+JsonFault IndexByBytes(std::string_view text, std::uint32_t* positions, std::size_t& count) {
   count = 0;
   bool in_string = false;
   // A backslash escapes the character after it, inside strings or not, unless
@@ -70,11 +68,11 @@ int IndexByBytes(std::string_view text, std::uint32_t* positions, std::size_t& c
         in_run = !quote;
     }
   }
-  if (in_string) return simdjson::UNCLOSED_STRING;
-  if (control_in_string) return simdjson::UNESCAPED_CHARS;
-  if (count == 0) return simdjson::EMPTY;
-  if (!valid_utf8) return simdjson::UTF8_ERROR;
-  return simdjson::SUCCESS;
+  if (in_string) return JsonFault::kUnclosedString;
+  if (control_in_string) return JsonFault::kUnescaped;
+  if (count == 0) return JsonFault::kEmpty;
+  if (!valid_utf8) return JsonFault::kUtf8;
+  return JsonFault::kNone;
 }
 
 }  // namespace sn

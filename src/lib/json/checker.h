@@ -208,7 +208,7 @@ class JsonTokens::Checker {
     const std::uint32_t p = at[i];
     if (specials_.NoneIn(p + 1, at[i + 1])) {
       at[i] = p | mark;
-    } else if (!IsValidJsonString(text + p + 1)) {
+    } else if (!AreValidEscapes({text + p + 1, TokenEnd(text, at[i + 1]) - p - 2})) {
       return JsonFault::kString;
     }
     return JsonFault::kNone;
@@ -301,7 +301,7 @@ class JsonTokens::Checker {
   // false when it is no valid string. Names are compared as decoded, so "a"
   // and "\u0061" are one name.
   [[gnu::noinline]] bool SpecialNameHash(std::string_view name, std::uint64_t& hash) {
-    if (!IsValidJsonString(name.data())) return false;
+    if (!AreValidEscapes(name)) return false;
     if (name.find('\\') != std::string_view::npos) name = Decoded(name.data(), scratch_);
     hash = json_walk::NameHash(name);
     return true;

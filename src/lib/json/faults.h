@@ -28,7 +28,7 @@ enum class JsonFault : std::uint8_t {
   kTrailing = 30,         // more after the one value
 };
 
-// A fault as simdjson's functions and IndexByBytes return it (a simdjson::error_code).
+// A fault as simdjson's functions return it (a simdjson::error_code).
 constexpr JsonFault JsonFaultOf(int code) { return static_cast<JsonFault>(code); }
 
 // simdjson's message for a fault, as a failed read gives it. The messages live in simdjson's

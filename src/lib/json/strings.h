@@ -10,18 +10,22 @@
 
 namespace sn {
 
+// Whether each escape of the string whose text between its quotes is inside
+// is valid. Its characters are not looked at: the first stage of reading
+// checks them (valid UTF-8, no control character). May read fifteen bytes
+// past inside.
+bool AreValidEscapes(std::string_view inside);
+
 // These take body pointing just past a string's opening quote of a document
-// whose quotes are known to balance. They may read up to seven bytes past
+// whose quotes are known to balance. They may read up to fifteen bytes past
 // the closing quote.
 
-// Whether the escapes and characters of the string are all valid.
-bool IsValidJsonString(const char* body);
-
 // The string's text, unescaped, as UTF-8 (a lone surrogate becomes U+FFFD).
+// The string must be valid (AreValidEscapes).
 std::string DecodeJsonString(const char* body);
 
 // Writes the string's text as JsonStringChar writes each character, without
-// the quotes. The string must be valid (IsValidJsonString). With escape_reordering,
+// the quotes. The string must be valid (AreValidEscapes). With escape_reordering,
 // the characters that IsReorderingChar names are written as \u escapes too.
 void WriteJsonString(TextSink& sink, const char* body, bool escape_reordering = false);
 

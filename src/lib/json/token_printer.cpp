@@ -141,6 +141,8 @@ class Printer {
     OpenContainers open;
     const bool any_repeats = tokens_.AnyRepeats();
     char next;  // the first character of token i, once a value is done
+    // The last element of a list that Items left to the walk.
+    std::size_t long_element = 0;
     for (;;) {
       const int level = depth + static_cast<int>(open.size());
       const char kind = tokens.Kind(i);
@@ -186,10 +188,21 @@ class Printer {
         i += 2;
         EndList(c, level, true);
         next = tokens.Kind(i);
-      } else {
+      } else if (open.empty() || open.back() || i == long_element) {
         const ScalarToken scalar = tokens.Scalar(i++);
         Scalar(c, scalar, kind);
         next = scalar.next;
+      } else {
+        // An element of a list: it and the short scalars after it.
+        const Run run = Items(c, tokens, i, level - 1);
+        if (run.stuck) {
+          // At an element to be written the long way: where it is a scalar,
+          // Items is not tried on it again.
+          long_element = i = run.i;
+          continue;
+        }
+        i = run.i;
+        next = ']';
       }
       // A value is done: the comma before the next one, or the ends of the
       // containers it completes.
@@ -235,23 +248,51 @@ class Printer {
   // value (each at most kOverread), the colon and a decimal's zeros.
   static constexpr std::size_t kMemberRoom = kPiece + 2 * TextSink::kOverread + 16;
 
-  // Where Members stopped: at the name of a member it left to the walk
-  // (stuck), or at the "}" after the last member.
+  // Where Members or Items stopped: at a member or an element it left to
+  // the walk (stuck), or at the bracket after the last.
   struct Run {
     std::size_t i;
     bool stuck;
     bool wrote;  // any member
   };
 
+  // A scalar that the runs below write in one block: at most kOverread
+  // bytes, printed as it stands or with zeros after it.
+  struct ShortScalar {
+    std::string_view text;
+    int zeros;
+  };
+
+  // Whether the scalar from value to after (the token after it) is short;
+  // marked: its entry in the index bears the verbatim mark.
+  SN_INLINE static bool IsShort(const char* value, const char* after, bool marked,
+                                ShortScalar& scalar) {
+    const char kind = *value;
+    while (static_cast<unsigned char>(after[-1]) <= ' ') --after;
+    scalar = {{value, static_cast<std::size_t>(after - value)}, 0};
+    if (scalar.text.size() > TextSink::kOverread) return false;
+    // Marked, or true, false or null.
+    if (marked || (kind >= 'a' && kind <= 'z')) return kind != '"' || AsItStands(scalar.text);
+    return kind != '"' && kind != '{' && kind != '[' &&
+           (scalar.zeros = FixedFormPadding(scalar.text)) >= 0;
+  }
+
+  SN_INLINE static void PutShort(Cursor& c, const ShortScalar& scalar) {
+    OpenScalar(c, scalar.text.front());
+    c.out = PutPadded(c.out, scalar.text);
+    std::memcpy(c.out, "00000000", 8);  // at most six are kept
+    c.out += scalar.zeros;
+    Close(c);
+  }
+
   // Writes the members of an object at level from the name at token i on,
-  // as long as each is a short verbatim name and a short scalar that prints
-  // as it stands or with zeros, as nearly every member of an answer is: a
-  // loop of its own, which keeps little more than the positions of the
-  // tokens and of the output in registers. It reads the tokens itself rather
-  // than through Scalar, as it knows more of them: a colon is never marked,
-  // and the start of the token after a value is its end (bench/README.md
-  // gives what that saves). after_comma: whether a comma comes before the
-  // first.
+  // as long as each is a short verbatim name and a short scalar, as nearly
+  // every member of an answer is: a loop of its own, which keeps little
+  // more than the positions of the tokens and of the output in registers.
+  // It reads the tokens itself rather than through Scalar, as it knows more
+  // of them: a colon is never marked, and the start of the token after a
+  // value is its end (bench/README.md gives what that saves). after_comma:
+  // whether a comma comes before the first.
   SN_INLINE Run Members(Cursor& c, const TokenIndex& tokens, std::size_t i, int level,
                         bool after_comma) {
     const char* const text = tokens.text;
@@ -309,6 +350,32 @@ class Printer {
       if (*after != ',') return {i + 3, false, true};
     }
     return {i, true, wrote};
+  }
+
+  // Writes the elements of a list at level from token i on, as long as each
+  // is a short scalar, as Members writes members: the line break and
+  // indentation before the first are written already, and those before each
+  // element after it are written with the comma, also where that element is
+  // left to the walk. The walk tries it on an element that is a scalar, so
+  // that a list of objects costs it nothing.
+  SN_INLINE Run Items(Cursor& c, const TokenIndex& tokens, std::size_t i, int level) {
+    const char* const text = tokens.text;
+    const std::uint32_t mark = tokens.mark;
+    const std::uint32_t* const at = tokens.at;
+    const std::string_view separator(kCommaBlanks.data(),
+                                     2 + 2 * static_cast<std::size_t>(level + 1));
+    for (;; i += 2) {
+      const std::uint32_t value_at = at[i];
+      const char* const start = text + (value_at & ~mark);
+      // What follows an element that is an object or a list may be marked.
+      const char* const after = text + (at[i + 1] & ~mark);
+      ShortScalar value;
+      if (!IsShort(start, after, (value_at & mark) != 0, value)) return {i, true, false};
+      Room(c, kMemberRoom);
+      PutShort(c, value);
+      if (*after != ',') return {i + 1, false, true};
+      c.out = PutPadded(c.out, separator);
+    }
   }
 
   Cursor Load() const { return {sink_.cursor(), sink_.limit(), sink_.failed()}; }

@@ -155,7 +155,10 @@ JsonFault JsonTokens::IndexPiece(std::size_t end) {
   if (indexed_ == 0 && end == text_.size() && length <= kSmallBytes) {
     MakeRoom(length + 1);
     std::size_t found = 0;
-    if (const int code = IndexByBytes(text_, index_.get(), found)) return JsonFaultOf(code);
+    if (const JsonFault fault = IndexByBytes(text_, index_.get(), found);
+        fault != JsonFault::kNone) {
+      return fault;
+    }
     count_ = found;
     index_[count_] = static_cast<std::uint32_t>(end);
     indexed_ = end;

@@ -22,6 +22,9 @@ struct TimeBounds {
   std::chrono::milliseconds stall{60'000};
   long long stall_bytes = 1024;
   std::chrono::milliseconds whole{0};  // timeout_ms of the configuration
+  // When the run's bound began before the attempt (the run waited for another
+  // run's token exchange), the attempt ends by then at the latest.
+  std::optional<std::chrono::steady_clock::time_point> end_by;
 };
 
 class AttemptWatch {
@@ -50,6 +53,8 @@ class AttemptWatch {
   CURL* curl_;
   TimeBounds bounds_;
   Clock::time_point start_;
+  std::chrono::milliseconds whole_{0};  // what is left of the run's bound, when less than whole
+  bool cut_by_wait_ = false;
   // Only once a connection is ready does the stall bound apply; before, the
   // connect bound does. The span under way began then, with this many bytes in.
   std::optional<Clock::time_point> span_start_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <new>
+#include <utility>
 
 #include "lib/io/page_advice.h"
 #include "lib/sonaris/curl_api.h"
@@ -42,6 +43,10 @@ struct Transfer {
   std::string body;  // the response's once the transfer is done
   std::string reason;
   bool headers_done = false;
+  // A status line comes first, and again only after the blank line that ends
+  // an answer's headers (a redirect or an interim answer): a header that looks
+  // like one must not start the answer over.
+  bool at_answer_start = true;
   bool has_location = false;
   bool too_large = false;
   std::size_t prepared = 0;  // bytes of the body made ready to be written
@@ -121,10 +126,11 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
   std::string_view line(data, length);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   try {
-    if (line.starts_with("HTTP/")) {
+    const bool first = std::exchange(transfer.at_answer_start, false);
+    if (first && line.starts_with("HTTP/")) {
       transfer.StartAnswer(line);
     } else if (line.empty()) {
-      transfer.headers_done = true;
+      transfer.headers_done = transfer.at_answer_start = true;
       transfer.ReserveStatedLength();
     } else if (!transfer.headers_done) {  // later lines are trailers, not headers
       auto& headers = transfer.response.headers;
@@ -169,6 +175,7 @@ struct Failure {
   const HttpRequest& request;
   const HttpResponse& response;  // of the last answer, a redirect's when one was refused
   const AttemptWatch& watch;
+  const CaTrust& cas;
   CURLcode code;
   std::string_view curl_text;  // may repeat text from the answer or the certificate
 
@@ -189,7 +196,24 @@ struct Failure {
           "\nThe server's certificate is not trusted; SSL_CERT_FILE can name the CA bundle "
           "that signs it.";
     }
+    if (code == CURLE_SSL_CACERT_BADFILE && cas.ReplacesSystemStore()) {
+      text += "\nNo CA certificate could be loaded from " + NamedCas() + ".";
+    }
     return text;
+  }
+
+  // "SSL_CERT_FILE (/path)", and the directory's variable when one is set too.
+  std::string NamedCas() const {
+    std::string named;
+    const auto add = [&](const char* variable, const std::string& path) {
+      if (path.empty()) return;
+      if (!named.empty()) named += " or ";
+      named += std::string(variable != nullptr ? variable : "the CA bundle") + " (" +
+               TerminalSafe(path) + ")";
+    };
+    add(cas.file_variable, cas.file);
+    add(cas.directory_variable, cas.directory);
+    return named;
   }
 };
 
@@ -288,6 +312,7 @@ Result<HttpResponse> CurlTransport::Send(const HttpRequest& request) {
         .request = request,
         .response = response,
         .watch = watch,
+        .cas = options_.cas,
         .code = rc,
         .curl_text = session_->error[0] != '\0' ? session_->error : api.easy_strerror(rc)};
     std::string text = failure.Text(https);

@@ -2,6 +2,7 @@
 // loop and the token exchange can run against a scripted transport in tests.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -80,6 +81,12 @@ class CurlTransport final : public Transport {
   CurlTransport& operator=(const CurlTransport&) = delete;
 
   [[nodiscard]] Result<HttpResponse> Send(const HttpRequest& request) override;
+
+  // Until reset, every attempt ends by end_by at the latest, within its own
+  // bounds: the rest of a bound that began before the attempt.
+  void EndAttemptsBy(std::optional<std::chrono::steady_clock::time_point> end_by) {
+    options_.bounds.end_by = end_by;
+  }
 
  private:
   struct Session;

@@ -39,6 +39,20 @@ Result<std::optional<std::string>> tokenFrom(const std::string& answer) {
   return std::optional<std::string>(text);
 }
 
+// Why an exchange whose answer was not 200, and held no token answer at all,
+// stops the run: its status says more than the decoder could about an error
+// page or an empty redirect.
+std::string refusalText(const std::string& url, const HttpResponse& response) {
+  std::string text = "Token exchange failed with HTTP " + BoundedText(response.status_text) +
+                     ": POST " + TerminalSafe(url);
+  if (response.status >= 300 && response.status < 400) {
+    text +=
+        "\nThe exchange follows no redirect, as it carries the refresh token; api_host "
+        "may need to name the address the service moved to.";
+  }
+  return text;
+}
+
 // Makes token the access token and keeps it, unless it cannot be sent.
 void take(ClientContext& ctx, std::string token, TokenExchange& exchange) {
   if (Status sendable = CheckSendableToken(token); !sendable) {
@@ -90,6 +104,7 @@ Result<TokenExchange> FetchNewAccessToken(ClientContext& ctx) {
   if (!response->body) return response->body.error();
 
   Result<std::optional<std::string>> token = tokenFrom(*response->body);
+  if (!token && response->status != 200) return Error{refusalText(request.url, *response)};
   if (!token) {
     return Error{"Could not decode the answer of the token exchange: POST " +
                  TerminalSafe(request.url) + "\n" + token.error().message};

@@ -14,7 +14,7 @@ namespace sn {
 namespace {
 
 struct Indexed {
-  int code;
+  JsonFault fault;
   std::vector<std::uint32_t> positions;  // on success only
   bool operator==(const Indexed&) const = default;
 };
@@ -22,9 +22,9 @@ struct Indexed {
 Indexed ByBytes(const std::string& text) {
   std::vector<std::uint32_t> positions(text.size());
   std::size_t count = 0;
-  const int code = IndexByBytes(text, positions.data(), count);
-  positions.resize(code == simdjson::SUCCESS ? count : 0);
-  return {code, positions};
+  const JsonFault fault = IndexByBytes(text, positions.data(), count);
+  positions.resize(fault == JsonFault::kNone ? count : 0);
+  return {fault, positions};
 }
 
 Indexed BySimdjson(const std::string& text) {
@@ -34,10 +34,11 @@ Indexed BySimdjson(const std::string& text) {
   EXPECT_EQ(simdjson::get_active_implementation()->create_dom_parser_implementation(
                 std::max<std::size_t>(text.size(), 64), kMaxJsonDepth, library),
             simdjson::SUCCESS);
-  const int code = library->stage1(reinterpret_cast<const std::uint8_t*>(padded.data()),
-                                   text.size(), simdjson::stage1_mode::regular);
-  Indexed indexed{code, {}};
-  if (code == simdjson::SUCCESS) {
+  const JsonFault fault =
+      JsonFaultOf(library->stage1(reinterpret_cast<const std::uint8_t*>(padded.data()), text.size(),
+                                  simdjson::stage1_mode::regular));
+  Indexed indexed{fault, {}};
+  if (fault == JsonFault::kNone) {
     const std::uint32_t* begin = library->structural_indexes.get();
     indexed.positions.assign(begin, begin + library->n_structural_indexes);
   }

@@ -76,6 +76,42 @@ TEST(JsonPrinter, IndentsNestedObjectsAndListsByTwoBlanksPerLevel) {
   EXPECT_EQ(Plain("[[1,2],[]]"), "[\n  [\n    1,\n    2\n  ],\n  [\n      ]\n]\n");
 }
 
+// A list's short scalars are written in a loop of their own, which leaves the other
+// elements to the walk: in any order, each element prints as it does alone.
+TEST(JsonPrinter, ListElementsPrintAsAloneWhateverTheirNeighbours) {
+  const std::vector<std::string> elements = {
+      "1",
+      "-0.5",
+      "2.25e3",
+      "true",
+      "null",
+      R"("short")",
+      R"("a string longer than thirty-two bytes, to be sure")",
+      R"("esc\u00e9")",
+      "123456789012345678901234567890123456789",
+      R"({"x":1})",
+      "[]",
+      R"([1,"b",[2]])",
+      "{}",
+      "0.1234567",
+  };
+  std::vector<std::string> alone;
+  for (const std::string& element : elements) {
+    const std::string text = Plain("[" + element + "]");
+    ASSERT_TRUE(text.starts_with("[\n  ") && text.ends_with("\n]\n")) << text;
+    alone.push_back(text.substr(4, text.size() - 7));
+  }
+  for (std::size_t first = 0; first < elements.size(); ++first) {
+    std::string json = "[", text = "[\n  ";
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+      const std::size_t at = (first + k) % elements.size();
+      json += (k == 0 ? "" : " , ") + elements[at];
+      text += (k == 0 ? "" : ",\n  ") + alone[at];
+    }
+    EXPECT_EQ(Plain(json + "]"), text + "\n]\n") << json;
+  }
+}
+
 TEST(JsonPrinter, EmptyObjectsAndListsKeepTheirOwnShape) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{}", "{\n\n}\n"},
@@ -170,6 +206,42 @@ TEST(JsonPrinter, TextsAreWrittenJsonEscaped) {
     EXPECT_EQ(Plain(json), text + "\n") << json;
     EXPECT_EQ(Plain("{" + json + ":0}"), "{\n  " + text + ": 0\n}\n") << json;
   }
+}
+
+// Strings that need decoding are read and written a word at a time: each character
+// that needs a look prints the same at every offset from a word's start, and in
+// strings longer than the room the writer asks for at a time.
+TEST(JsonPrinter, EscapedTextsPrintTheSameAtEveryOffset) {
+  const std::vector<std::pair<std::string, std::string>> pieces = {
+      {"\xc2\xa0", "\xc2\xa0"},
+      {"\xc2\x85", R"(\u0085)"},
+      {"\x7f", R"(\u007f)"},
+      {"\xe2\x82\xac", "\xe2\x82\xac"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {R"(\u00e9)", "\xc3\xa9"},
+      {R"(\u6771)", "\xe6\x9d\xb1"},
+      {R"(\ud83d\ude00)", "\xf0\x9f\x98\x80"},
+      {R"(\udE00\uD83D)", "\xef\xbf\xbd\xef\xbf\xbd"},
+      {R"(\u001B)", R"(\u001b)"},
+      {R"(\u0022\u005c\u002F)", R"(\"\\/)"},
+      {R"(\"\\\/\t)", R"(\"\\/\t)"},
+  };
+  for (const auto& [json, text] : pieces) {
+    for (std::size_t offset = 0; offset <= 17; ++offset) {
+      const std::string before(offset, 'x');
+      EXPECT_EQ(Plain(R"(["\n)" + before + json + "y\"]"),
+                "[\n  \"\\n" + before + text + "y\"\n]\n")
+          << json << " after " << offset;
+    }
+  }
+  std::string long_json, long_text;
+  for (int i = 0; i < 3000; ++i) {
+    long_json += R"(ab\u00e9\ud83c\udfb8\n)" + std::string(i % 9, 'z');
+    long_text += "ab\xc3\xa9\xf0\x9f\x8e\xb8\\n" + std::string(i % 9, 'z');
+  }
+  EXPECT_EQ(Plain("\"" + long_json + "\""), "\"" + long_text + "\"\n");
+  const Printed coloured = Print("\"" + long_json + "\"", true);
+  EXPECT_EQ(coloured.text, "\x1b[32m\"" + long_text + "\"\x1b[0m\n");
 }
 
 TEST(JsonPrinter, RepeatedNamePrintsOnceWhereFirstSeenWithItsLastValue) {
@@ -348,6 +420,13 @@ TEST(JsonPrinter, BrokenDocumentsPrintNothing) {
       R"({"a":NaN})",
       R"({"a":"\x"})",
       R"({"a":"\u12G4"})",
+      // Escapes cut short by the closing quote, after others or a long run, in names.
+      R"({"a":"\u12"})",
+      R"({"a":"\u"})",
+      R"(["\ud83d\ude0"])",
+      R"({"a":"ok\\\u00e9 and then a run longer than a word \q"})",
+      R"({"\x":1})",
+      R"({"a":1,"b\u00e":2})",
       R"({"a":"open})",
       "{\"a\":\"tab\tinside\"}",
       "{'a':1}",

@@ -22,6 +22,9 @@ class CaEnvironmentTest : public ::testing::Test {
     std::ofstream(dir_ / "ca.pem") << "-----BEGIN CERTIFICATE-----\n";
     fs::create_directory(dir_ / "certs");
     ::mkfifo((dir_ / "fifo").c_str(), 0600);
+    // Sparse: it takes no room, but a TLS library would read all of it.
+    std::ofstream(dir_ / "huge.pem").close();
+    fs::resize_file(dir_ / "huge.pem", kMaxCaBundleBytes + 1);
   }
   ~CaEnvironmentTest() override { fs::remove_all(dir_); }
 
@@ -50,6 +53,12 @@ TEST_F(CaEnvironmentTest, NamedFilesReplaceTheSystemStore) {
       {{{"CURL_CA_BUNDLE", At("ca.pem")}, {"SSL_CERT_FILE", At("certs/../ca.pem")}},
        At("ca.pem"),
        ""},
+      // CURL_CA_BUNDLE stands alone; what loses is not looked at, whatever it names.
+      {{{"CURL_CA_BUNDLE", At("ca.pem")},
+        {"SSL_CERT_FILE", At("missing.pem")},
+        {"SSL_CERT_DIR", At("missing")}},
+       At("ca.pem"),
+       ""},
       {{{"SSL_CERT_FILE", At("ca.pem")}, {"SSL_CERT_DIR", At("certs")}}, At("ca.pem"), At("certs")},
   };
   for (const Case& c : cases) {
@@ -61,8 +70,8 @@ TEST_F(CaEnvironmentTest, NamedFilesReplaceTheSystemStore) {
   }
 }
 
-// Every set variable is checked, also one that another overrides. A FIFO
-// is refused without waiting for a writer.
+// The variable that wins is checked before any request. A FIFO is refused
+// without waiting for a writer, a bundle over the limit without reading it.
 TEST_F(CaEnvironmentTest, AVariableNamingWhatCannotBeReadStopsTheRun) {
   struct Case {
     const char* variable;
@@ -76,6 +85,8 @@ TEST_F(CaEnvironmentTest, AVariableNamingWhatCannotBeReadStopsTheRun) {
        ", which cannot be read as a CA bundle: it is not a regular file"},
       {"SSL_CERT_FILE", At("fifo"),
        ", which cannot be read as a CA bundle: it is not a regular file"},
+      {"CURL_CA_BUNDLE", At("huge.pem"),
+       ", which cannot be read as a CA bundle: it is larger than the 16 MiB a CA bundle may be"},
       {"SSL_CERT_DIR", At("ca.pem"),
        ", which cannot be read as a directory of CA certificates: Not a directory"},
       {"SSL_CERT_DIR", At("missing"),

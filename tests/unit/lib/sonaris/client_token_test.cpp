@@ -209,8 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ExchangeNotSent", "", Error{"Failed to connect"},
                     "An Error Occured Failed to connect"},
         FailureCase{"ExchangeCutShort", "", CutShort(), "transfer closed"},
-        FailureCase{"ExchangeNotJson", "", Answer(502, "<html>"),
+        FailureCase{"ExchangeNotJson", "", Answer(200, "<html>"),
                     "Could not decode the answer of the token exchange: POST " + kTokenUrl + "\n"},
+        // An answer that is no token answer at all is named by its status.
+        FailureCase{"ExchangeErrorPage", "", Answer(502, "<html>"),
+                    "Token exchange failed with HTTP 502 Bad Gateway: POST " + kTokenUrl},
+        FailureCase{"ExchangeRedirected", "", Answer(307, ""),
+                    "Token exchange failed with HTTP 307 Temporary Redirect: POST " + kTokenUrl +
+                        "\nThe exchange follows no redirect"},
         FailureCase{"ExchangeAList", "", Answer(200, "[1]"),
                     "Could not decode the answer of the token exchange: POST " + kTokenUrl +
                         "\nthe token answer is not a JSON object"}),

@@ -54,6 +54,12 @@ TEST(TransportBounds, TheConnectBoundCoversTheTlsHandshake) {
           " ended by the connect bound: no connection (TCP and TLS handshake) within 1500 ms");
 }
 
+// Why the attempt or the reading of its body failed, "" when neither did.
+std::string FailureText(const Result<HttpResponse>& response) {
+  if (!response) return response.error().message;
+  return response->body ? "" : response->body.error().message;
+}
+
 // Twenty bytes a fifth of a second apart take longer than the stall bound,
 // yet bring more than its bytes in every span.
 TEST(TransportBounds, AnAnswerThatDripsIsNotStalled) {
@@ -65,6 +71,15 @@ TEST(TransportBounds, AnAnswerThatDripsIsNotStalled) {
   EXPECT_EQ(*response->body, std::string(20, 'x'));
 }
 
+// The bytes of a header line count before the line ends: a line that drips
+// ends when the server hangs up, not by the stall bound.
+TEST(TransportBounds, AHeaderLineThatDripsIsNotStalled) {
+  const RawServer dripping("HTTP/1.1 200 OK\r\nX-Slow: ", "x", 20, milliseconds(200));
+  const Result<HttpResponse> response =
+      Get(dripping.Origin() + "/api/x", {.stall = milliseconds(3000), .stall_bytes = 5});
+  EXPECT_EQ(FailureText(response).find("stall bound"), std::string::npos) << FailureText(response);
+}
+
 // A byte now and then is no answer: fewer bytes than the bound asks for in
 // a span end the attempt, whether they come in the body or in a header line.
 TEST(TransportBounds, ATrickleIsStalled) {
@@ -73,10 +88,9 @@ TEST(TransportBounds, ATrickleIsStalled) {
     const std::string url = trickling.Origin() + "/api/x";
     const Result<HttpResponse> response =
         Get(url, {.stall = milliseconds(1000), .stall_bytes = 10});
-    const std::string message = response ? (response->body ? "" : response->body.error().message)
-                                         : response.error().message;
-    EXPECT_EQ(message, "Attempt of GET " + url +
-                           " ended by the stall bound: less than 10 bytes received in 1 s")
+    EXPECT_EQ(
+        FailureText(response),
+        "Attempt of GET " + url + " ended by the stall bound: less than 10 bytes received in 1 s")
         << head;
   }
 }
