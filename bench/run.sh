@@ -166,6 +166,12 @@ goal() {  # number label value op target load [unit]
     "$4" "$5" "$unit" "$ok" "$6"
 }
 
+# bench/formats.sh run alone measures its part and nothing else.
+if [ -n "${SN_BENCH_ONLY_FORMATS:-}" ]; then
+  . bench/formats.sh
+  exit 0
+fi
+
 export TERM=xterm-256color
 unset NO_COLOR
 # Both sides of the terminal comparison run under the same small pseudo-terminal driver.

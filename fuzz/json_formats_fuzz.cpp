@@ -3,6 +3,7 @@
 // bytes received; compact reads back as the document, numbers as written;
 // ndjson as the items of its list, one a line; csv and tsv as a table of a
 // row per item, whose cells hold each member's text and number as written.
+// A listing of that one page prints the same.
 #include <simdjson.h>
 
 #include <cstddef>
@@ -63,6 +64,16 @@ std::string Written(const sn::JsonDocument& document, std::string_view received,
   std::ostringstream out;
   sn::AnswerWriter writer({.format = format}, out);
   Check(static_cast<bool>(writer.Page(document, received)));
+  Check(static_cast<bool>(writer.Finish()));
+  return out.str();
+}
+
+// The document written as one page of a listing of one page.
+std::string Listed(const sn::JsonDocument& document, const sn::AnswerList& list,
+                   sn::OutputFormat format) {
+  std::ostringstream out;
+  sn::AnswerWriter writer({.format = format}, out);
+  Check(static_cast<bool>(writer.ListingPage(document.tokens(), list)));
   Check(static_cast<bool>(writer.Finish()));
   return out.str();
 }
@@ -208,6 +219,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string ndjson = Written(*document, input, sn::OutputFormat::kNdjson);
   const std::string csv = Written(*document, input, sn::OutputFormat::kCsv);
   const std::string tsv = Written(*document, input, sn::OutputFormat::kTsv);
+  // A listing of one page prints as the answer alone, but for raw, which
+  // drops the blanks around the items.
+  if (const std::optional<sn::AnswerList> list = sn::FindAnswerList(document->tokens())) {
+    Check(Listed(*document, *list, sn::OutputFormat::kCompact) == compact);
+    Check(Listed(*document, *list, sn::OutputFormat::kNdjson) == ndjson);
+    Check(Listed(*document, *list, sn::OutputFormat::kCsv) == csv);
+    Check(Listed(*document, *list, sn::OutputFormat::kTsv) == tsv);
+  }
 
   // Invalid UTF-8 comes out as U+FFFD, and a byte-order mark is left out: only
   // valid, unmarked input can be compared.

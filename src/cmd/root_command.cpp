@@ -47,7 +47,18 @@ cli::ManSection OutputFormatsSection() {
           "is one item.\n\n"
           "An answer whose status is not 200 is printed by raw, compact and ndjson as any "
           "other, and by csv and tsv not at all; the message on standard error and the exit "
-          "status are the same in every format.",
+          "status are the same in every format.\n\n"
+          "With --all, pretty prints the first page's answer with its list holding the items "
+          "of every page, once the last page is in, and csv and tsv print their table then. "
+          "raw, compact and ndjson print each page's items as the page arrives: raw and "
+          "compact as one answer, the first page's with its list holding every item, and "
+          "ndjson a line per item. When a later page fails, the exit status is 1 and standard "
+          "error names the page's address; by then ndjson has printed whole lines of the "
+          "items of the pages before it, raw and compact the same items in an answer left "
+          "unclosed (which no JSON reader takes for whole), and pretty, csv and tsv nothing.\n\n"
+          "batch writes each answer compact in a JSON record of its own, one a line: it "
+          "refuses --format and --fields given to it, and a line that holds either is refused "
+          "as a line with a wrong flag is: it sends nothing and its record holds the error.",
       .items =
           {
               {"--format=pretty|raw|compact|ndjson|csv|tsv",
@@ -89,6 +100,12 @@ cli::ManSection OutputFormatsSection() {
 }
 
 }  // namespace
+
+std::optional<std::string> BatchRefusesOutputFlags(const cli::FlagValues& flags) {
+  if (!flags.Changed("format") && !flags.Changed("fields")) return std::nullopt;
+  return "batch writes each answer compact in a JSON record of its own: --format and --fields "
+         "are for single runs";
+}
 
 cli::Command NewRootCommand(const CallSender& send, const GroupFilter& with_leaves) {
   cli::Command root{.use = "sn [command] [subcommand] [flags]",

@@ -48,13 +48,15 @@ class AllPagesTest : public SnTest, public ::testing::WithParamInterface<StopCas
     return offsets;
   }
 
-  // What sn prints for body as a single answer.
-  std::string PrintedAlone(const std::string& body) {
+  // What sn prints for body as a single answer, with the flags given.
+  std::string PrintedAlone(const std::string& body, const std::vector<std::string>& flags = {}) {
     TestServer plain;
     plain.SetGetFallback({.body = body});
     SnRunner alone(SN_BINARY);
     WriteServerConfig(alone, plain.Origin());
-    return alone.Run({"artists", "albums", "--id=7"}).out;
+    std::vector<std::string> args = {"artists", "albums", "--id=7"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    return alone.Run(args).out;
   }
 };
 
@@ -113,6 +115,57 @@ TEST_F(AllPagesTest, AFailingPagePrintsNothingAndNamesItsAddress) {
       << result.err;
   // A single run's retry rules hold for each page.
   EXPECT_EQ(AskedOffsets(), (std::vector<std::string>{"0", "2", "2"}));
+}
+
+// Every format prints the pages as it prints the one answer they make
+// together, though most write each page as it comes.
+TEST_F(AllPagesTest, EachFormatPrintsThePagesAsTheWholeAnswer) {
+  Serve(
+      {{"0",
+        R"({"meta": {"n": "first"}, "obj": [ {"id": 1, "s": {"a": "x"}}, {"id": 2} ], "t": [9]})"},
+       {"2", R"({"meta": {}, "obj": [{"id": 3, "s": {"b": true}, "extra": null}], "t": []})"},
+       {"3", R"({"obj": [ ]})"}});
+  const std::string whole =
+      R"({"meta": {"n": "first"}, "obj": [ {"id": 1, "s": {"a": "x"}}, {"id": 2},)"
+      R"({"id": 3, "s": {"b": true}, "extra": null}], "t": [9]})";
+  const std::vector<std::vector<std::string>> choices = {{"--format=pretty"},
+                                                         {"--format=raw"},
+                                                         {"--format=compact"},
+                                                         {"--format=ndjson"},
+                                                         {"--format=csv"},
+                                                         {"--format=tsv"},
+                                                         {"--fields=s.b,id"},
+                                                         {"--format=compact", "--fields=id"},
+                                                         {"--format=csv", "--fields=s"}};
+  for (const std::vector<std::string>& flags : choices) {
+    std::vector<std::string> args = {"artists", "albums", "--id=7", "--all"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    const RunResult result = Sn(args);
+    EXPECT_TRUE(ExitedWith(result, 0)) << flags[0];
+    EXPECT_EQ(result.out, PrintedAlone(whole, flags)) << flags.back();
+    EXPECT_EQ(result.err, "") << flags.back();
+  }
+}
+
+// When a later page fails, the formats that print each page as it comes have
+// printed the pages before it; the others print nothing.
+TEST_F(AllPagesTest, AFailingPageLeavesWhatEachFormatPrintedBeforeIt) {
+  Serve({{"0", R"({"obj": [{"id": 1}, {"id": 2}], "n": 2})"}});  // the page at offset 2 is a 404
+  const std::vector<std::pair<std::string, std::string>> printed = {
+      {"pretty", ""},
+      {"csv", ""},
+      {"tsv", ""},
+      {"ndjson", "{\"id\":1}\n{\"id\":2}\n"},
+      {"compact", R"({"obj":[{"id":1},{"id":2})"},
+      {"raw", R"({"obj": [{"id": 1}, {"id": 2})"},
+  };
+  for (const auto& [format, out] : printed) {
+    const RunResult result = Sn({"artists", "albums", "--id=7", "--all", "--format=" + format});
+    EXPECT_TRUE(ExitedWith(result, 1)) << format;
+    EXPECT_EQ(result.out, out) << format;
+    EXPECT_TRUE(Contains(result.err, "GET " + server.Origin() + "/api/artist/7/albums?offset=2"))
+        << format << ": " << result.err;
+  }
 }
 
 TEST_F(AllPagesTest, RefusalsSayWhy) {

@@ -139,6 +139,8 @@ TEST_F(BatchTest, RefusedLinesBecomeFailedRecordsAndSendNothing) {
       {"generate-docs", R"(unknown command \"generate-docs\" for \"sn\")"},
       {"artists metadata --id='1", "a single quote is not closed"},
       {"artists metadata --id=1 --all", "has none"},
+      {"artists metadata --id=1 --format=csv", "--format and --fields are for single runs"},
+      {"artists metadata --id=1 --fields=id", "--format and --fields are for single runs"},
   };
   std::string input;
   for (const auto& [line, message] : refused) input += line + "\n";

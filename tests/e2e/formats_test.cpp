@@ -124,6 +124,18 @@ TEST_F(FormatsTest, WrongValuesAreRefusedBeforeAnyRequestOrPrompt) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+// batch's records hold each answer compact: the flags are refused on it (and
+// on its lines, with the other refused lines of the batch tests).
+TEST_F(FormatsTest, BatchRefusesTheFlags) {
+  for (const std::string flag : {"--format=ndjson", "--fields=id"}) {
+    const RunResult r = Sn({"batch", flag}, {.input = "genres get --id=7\n"});
+    EXPECT_TRUE(ExitedWith(r, 1)) << flag;
+    EXPECT_EQ(r.out, "") << flag;
+    EXPECT_TRUE(Contains(r.err, "--format and --fields are for single runs")) << r.err;
+  }
+  EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(FormatsTest, ABrokenAnswerPrintsNothingInAnyFormat) {
   UseServer();
   server.SetGetFallback({.body = R"({"obj": [1, 2)"});

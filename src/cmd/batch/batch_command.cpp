@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "cmd/batch/batch_run.h"
+#include "cmd/root_command.h"
 #include "lib/text/terminal.h"
 
 namespace sn {
@@ -108,6 +109,9 @@ std::string Summary(const BatchTally& tally, std::chrono::steady_clock::duration
 
 cli::Outcome RunBatchCommand(const cli::Invocation& inv, const ClientRunner& with_client) {
   if (inv.args.size() > 1) return cli::Outcome::Error("batch reads at most one FILE");
+  if (std::optional<std::string> refused = BatchRefusesOutputFlags(inv.flags)) {
+    return cli::Outcome::Error(std::move(*refused));
+  }
   const Result<long long> parallel = WholeFlag(inv, "parallel", 1, kMostParallel);
   if (!parallel) return cli::Outcome::Error(parallel.error().message);
   const Result<long long> rate = WholeFlag(inv, "rate", 0, 1'000'000);

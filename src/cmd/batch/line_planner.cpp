@@ -1,7 +1,10 @@
 #include "cmd/batch/line_planner.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "cmd/root_command.h"
 #include "lib/text/terminal.h"
@@ -9,7 +12,10 @@
 namespace sn {
 
 LinePlanner::LinePlanner()
-    : root_(NewRootCommand([this](const ApiCall& call, const cli::Invocation&) {
+    : root_(NewRootCommand([this](const ApiCall& call, const cli::Invocation& inv) {
+        if (std::optional<std::string> refused = BatchRefusesOutputFlags(inv.flags)) {
+          return cli::Outcome::Error(std::move(*refused));
+        }
         planned_ = call;
         return cli::Outcome::Done();
       })) {

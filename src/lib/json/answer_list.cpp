@@ -27,4 +27,21 @@ std::optional<AnswerList> FindAnswerList(const JsonTokens& tokens) {
   return std::nullopt;
 }
 
+std::optional<std::size_t> FindAnswerListOpen(const JsonTokens& tokens) {
+  if (tokens.size() != 0 && tokens.Kind(0) == '{' &&
+      !(tokens.AnyRepeats() && tokens.Repeats(0) != nullptr)) {
+    // An "obj" array wins over any other member, and is the only "obj".
+    std::string scratch;
+    for (std::size_t i = 1; tokens.Kind(i) != '}';) {
+      const std::size_t value = i + 2;
+      if (tokens.Kind(value) == '[' && StringText(tokens, i, scratch) == "obj") return value;
+      i = SkipValue(tokens, value);
+      if (tokens.Kind(i) == ',') ++i;
+    }
+  }
+  const std::optional<AnswerList> list = FindAnswerList(tokens);
+  if (!list) return std::nullopt;
+  return list->open;
+}
+
 }  // namespace sn

@@ -20,13 +20,17 @@ struct AnswerList {
 // None when the answer has no such member, or several and no "obj" array.
 std::optional<AnswerList> FindAnswerList(const JsonTokens& tokens);
 
+// The "[" of the same list, found without stepping over it when it is the
+// member "obj" of an object whose names do not repeat.
+std::optional<std::size_t> FindAnswerListOpen(const JsonTokens& tokens);
+
 // Calls visit(first, end) for each item of the answer (its first token and the
 // token after it): the elements of its list, or the whole document when it has
 // none.
 template <typename Visit>
 void ForEachAnswerItem(const JsonTokens& tokens, Visit&& visit) {
-  if (const std::optional<AnswerList> list = FindAnswerList(tokens)) {
-    ForEachElement(tokens, list->open, visit);
+  if (const std::optional<std::size_t> open = FindAnswerListOpen(tokens)) {
+    ForEachElement(tokens, *open, visit);
   } else {
     visit(std::size_t{0}, SkipValue(tokens, 0));
   }

@@ -4,9 +4,12 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "base/result.h"
+#include "lib/json/answer_list.h"
+#include "lib/json/chunked_text.h"
 #include "lib/json/document.h"
 #include "lib/json/output_format.h"
 #include "lib/json/table.h"
@@ -20,8 +23,9 @@ struct OutputOptions {
 };
 
 // Writes one answer, or the pages of one listing one after another, to out.
-// Each Page is written and flushed as it comes, but for csv and tsv, whose
-// columns are those of every page: their table is written by Finish.
+// What it writes is flushed as each answer or page comes, but for csv and
+// tsv, whose columns are those of every page: their table is written by
+// Finish.
 class AnswerWriter {
  public:
   AnswerWriter(const OutputOptions& options, std::ostream& out);
@@ -29,13 +33,26 @@ class AnswerWriter {
   // Writes document, an answer of which received holds the bytes as they
   // arrived (for raw). The Error of a failed write, as WriteJson gives it.
   [[nodiscard]] Status Page(const JsonDocument& document, std::string_view received);
+  // Writes one page of a listing, list being the list in it, as it comes:
+  // raw and compact as one document, the first page's with its list holding
+  // the items of every page (its end waits for Finish); ndjson as a line
+  // per item. Not for pretty, which is given that document whole.
+  [[nodiscard]] Status ListingPage(const JsonTokens& page, const AnswerList& list);
   // After the last page: writes what waits for it.
   [[nodiscard]] Status Finish();
 
  private:
+  // Page but for pretty.
+  [[nodiscard]] Status Write(const JsonTokens& tokens, std::string_view received);
   const OutputOptions options_;
   std::ostream& out_;
+  ChunkedText text_;
   std::optional<JsonTable> table_;  // csv and tsv
+  // Of a listing: whether its first page and its first item were written,
+  // and the first page's text from its list's "]" on.
+  bool listing_ = false;
+  bool listed_item_ = false;
+  std::string listing_end_;
 };
 
 }  // namespace sn

@@ -1,5 +1,6 @@
 #include "lib/json/compact.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace sn {
@@ -45,6 +46,83 @@ void AppendCompactJson(std::string_view document, std::string& out) {
     }
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+namespace {
+
+// Appends the text from run to stop, the blanks before stop left out.
+void AppendBeforeBlanks(const char* text, std::size_t run, std::size_t stop, std::string& out) {
+  while (stop > run && IsBlank(text[stop - 1])) --stop;
+  out.append(text + run, stop - run);
+}
+
+bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= ' ' && IsBlank(c); }
+
+// The walk of AppendCompactTokens and WriteCompactTokens; drain() is called
+// after each piece is appended to out.
+template <typename Drain>
+void CompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end, std::string& out,
+                   Drain&& drain) {
+  if (first >= end) return;
+  const char* const text = tokens.text().data();
+  const std::uint32_t* const at = tokens.index();
+  const std::uint32_t position = ~tokens.verbatim_mark();
+  std::size_t run = at[first] & position;  // the start of what is not yet copied
+  for (std::size_t i = first + 1; i <= end; ++i) {
+    // Token i (or the sentinel after the last token) and blanks before it.
+    const std::size_t next = at[i] & position;
+    if (i == end || IsBlankByte(text[next - 1])) {
+      AppendBeforeBlanks(text, run, next, out);
+      drain();
+      run = next;
+    }
+  }
+}
+
+}  // namespace
+
+void AppendCompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
+                         std::string& out) {
+  CompactTokens(tokens, first, end, out, [] {});
+}
+
+void WriteCompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
+                        ChunkedText& out) {
+  CompactTokens(tokens, first, end, out.text(), [&out] { out.Drain(); });
+}
+
+void WriteCompactItems(const JsonTokens& tokens, std::size_t open, ChunkedText& out) {
+  if (tokens.Kind(open + 1) == ']') return;
+  const char* const text = tokens.text().data();
+  const std::uint32_t* const at = tokens.index();
+  const std::uint32_t position = ~tokens.verbatim_mark();
+  std::string& written = out.text();
+  std::size_t run = at[open + 1] & position;  // the start of what is not yet copied
+  std::size_t depth = 0;                      // inside the items
+  for (std::size_t i = open + 1;; ++i) {
+    const std::size_t here = at[i] & position;
+    // "[" and "]" are "{" and "}" with the bit 0x20 cleared.
+    const char c = static_cast<char>(text[here] | 0x20);
+    if (c == '{') {
+      ++depth;
+    } else if (c == '}' && depth > 0) {
+      --depth;
+    } else if (c == '}' || (c == ',' && depth == 0)) {
+      // The end of an item: a line break in place of its comma, or of the
+      // list's "]" after the last.
+      AppendBeforeBlanks(text, run, here, written);
+      written += '\n';
+      out.Drain();
+      if (c == '}') return;
+      run = at[i + 1] & position;
+      continue;
+    }
+    const std::size_t next = at[i + 1] & position;
+    if (IsBlankByte(text[next - 1])) {
+      AppendBeforeBlanks(text, run, next, written);
+      run = next;
+    }
+  }
 }
 
 }  // namespace sn

@@ -1,7 +1,6 @@
 #include "lib/json/compact_answer.h"
 
 #include <optional>
-#include <string_view>
 
 #include "lib/json/answer_list.h"
 #include "lib/json/compact.h"
@@ -9,29 +8,31 @@
 
 namespace sn {
 
-void AppendCompactAnswer(const JsonTokens& tokens, std::span<const FieldNode> fields,
-                         std::string& out) {
-  const std::string_view text = tokens.text();
+void WritePickedItems(const JsonTokens& tokens, std::size_t open, std::span<const FieldNode> fields,
+                      ChunkedText& out) {
+  std::string& written = out.text();
+  bool first = true;
+  ForEachElement(tokens, open, [&](std::size_t item, std::size_t end) {
+    if (!first) written += ',';
+    first = false;
+    AppendPickedJson(tokens, item, end, fields, written);
+    out.Drain();
+  });
+}
+
+void WriteCompactAnswer(const JsonTokens& tokens, std::span<const FieldNode> fields,
+                        ChunkedText& out) {
   const std::optional<AnswerList> list = fields.empty() ? std::nullopt : FindAnswerList(tokens);
   if (fields.empty()) {
-    AppendCompactJson(text, out);
+    WriteCompactTokens(tokens, 0, tokens.size(), out);
   } else if (!list) {
-    AppendPickedJson(tokens, 0, SkipValue(tokens, 0), fields, out);
+    AppendPickedJson(tokens, 0, SkipValue(tokens, 0), fields, out.text());
   } else {
-    const char* open = tokens.Start(list->open);
-    const char* after = tokens.Start(list->end - 1) + 1;
-    AppendCompactJson(text.substr(0, static_cast<std::size_t>(open - text.data())), out);
-    out += '[';
-    bool first = true;
-    ForEachElement(tokens, list->open, [&](std::size_t item, std::size_t end) {
-      if (!first) out += ',';
-      first = false;
-      AppendPickedJson(tokens, item, end, fields, out);
-    });
-    out += ']';
-    AppendCompactJson(text.substr(static_cast<std::size_t>(after - text.data())), out);
+    WriteCompactTokens(tokens, 0, list->open + 1, out);
+    WritePickedItems(tokens, list->open, fields, out);
+    WriteCompactTokens(tokens, list->end - 1, tokens.size(), out);
   }
-  out += '\n';
+  out.text() += '\n';
 }
 
 }  // namespace sn

@@ -3,16 +3,16 @@
 #pragma once
 
 #include <span>
-#include <string>
 
+#include "lib/json/chunked_text.h"
 #include "lib/json/output_format.h"
 #include "lib/json/tokens.h"
 
 namespace sn {
 
-// Appends each item of the answer (ForEachAnswerItem) to out, compact and
+// Writes each item of the answer (ForEachAnswerItem) to out, compact and
 // picked by fields (AppendPickedJson), each followed by a line break. Pages
-// of one listing, appended one after another, make one stream.
-void AppendNdjson(const JsonTokens& tokens, std::span<const FieldNode> fields, std::string& out);
+// of one listing, written one after another, make one stream.
+void WriteNdjson(const JsonTokens& tokens, std::span<const FieldNode> fields, ChunkedText& out);
 
 }  // namespace sn

@@ -30,10 +30,10 @@ std::size_t AppendPickedMembers(const JsonTokens& tokens, std::size_t open,
       if (StringText(tokens, member.name, scratch) != field.name) continue;
       const std::size_t before = out.size();
       if (written != 0) out += ',';
-      AppendCompactJson(tokens.Scalar(member.name), out);
+      out += tokens.Scalar(member.name);
       out += ':';
       if (field.whole) {
-        AppendCompactJson(ValueText(tokens, member.value, member.end), out);
+        AppendCompactTokens(tokens, member.value, member.end, out);
       } else if (tokens.Kind(member.value) != '{' ||
                  AppendPickedMembers(tokens, member.value, field.inside, out) == 0) {
         out.resize(before);
@@ -52,7 +52,7 @@ std::size_t AppendPickedMembers(const JsonTokens& tokens, std::size_t open,
 void AppendPickedJson(const JsonTokens& tokens, std::size_t i, std::size_t end,
                       std::span<const FieldNode> fields, std::string& out) {
   if (fields.empty() || tokens.Kind(i) != '{') {
-    AppendCompactJson(ValueText(tokens, i, end), out);
+    AppendCompactTokens(tokens, i, end, out);
   } else {
     AppendPickedMembers(tokens, i, fields, out);
   }

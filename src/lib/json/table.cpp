@@ -1,5 +1,6 @@
 #include "lib/json/table.h"
 
+#include <optional>
 #include <utility>
 
 #include "lib/json/answer_list.h"
@@ -42,7 +43,8 @@ std::uint32_t JsonTable::ChildOf(std::uint32_t node, std::string_view name, std:
   std::string path = nodes_[node].path;
   if (node != 0) path += '.';
   path += name;
-  nodes_.push_back({.name = std::string(name), .path = std::move(path)});
+  const Want want = WantOf(node, path);
+  nodes_.push_back({.name = std::string(name), .path = std::move(path), .want = want});
   Node& parent = nodes_[node];
   parent.children.push_back(child);
   if (parent.children.size() > kListedChildren) {
@@ -56,6 +58,21 @@ std::uint32_t JsonTable::ChildOf(std::uint32_t node, std::string_view name, std:
   return child;
 }
 
+JsonTable::Want JsonTable::WantOf(std::uint32_t parent, std::string_view path) const {
+  if (fields_.empty() || (parent != 0 && nodes_[parent].want == Want::kKeep)) return Want::kKeep;
+  Want want = Want::kSkip;
+  for (const std::string& field : fields_.paths) {
+    // A field shows its own column and those under it (ShownColumns).
+    if (path.starts_with(field) && (path.size() == field.size() || path[field.size()] == '.')) {
+      return Want::kKeep;
+    }
+    if (field.size() > path.size() && field.starts_with(path) && field[path.size()] == '.') {
+      want = Want::kPass;
+    }
+  }
+  return want;
+}
+
 std::size_t JsonTable::ColumnOf(std::uint32_t node) {
   if (nodes_[node].column < 0) {
     nodes_[node].column = static_cast<std::int64_t>(columns_.size());
@@ -64,42 +81,68 @@ std::size_t JsonTable::ColumnOf(std::uint32_t node) {
   return static_cast<std::size_t>(nodes_[node].column);
 }
 
-void JsonTable::AddMembers(const JsonTokens& tokens, std::uint32_t node, std::size_t open) {
+std::size_t JsonTable::AddMembers(const JsonTokens& tokens, std::uint32_t node, std::size_t open) {
   std::size_t ordinal = 0;
-  ForEachMember(tokens, open, [&](std::size_t name, std::size_t value, std::size_t end) {
-    const std::uint32_t child = ChildOf(node, StringText(tokens, name, scratch_), ordinal++);
-    AddValue(tokens, child, value, end);
-  });
+  if (tokens.AnyRepeats() && tokens.Repeats(open) != nullptr) {
+    ForEachMember(tokens, open, [&](std::size_t name, std::size_t value, std::size_t) {
+      AddValue(tokens, ChildOf(node, StringText(tokens, name, scratch_), ordinal++), value);
+    });
+    return SkipValue(tokens, open);
+  }
+  // Each value is walked once, by AddValue, which tells where the next member starts.
+  std::size_t i = open + 1;
+  while (tokens.Kind(i) != '}') {
+    const std::uint32_t child = ChildOf(node, StringText(tokens, i, scratch_), ordinal++);
+    i = AddValue(tokens, child, i + 2);
+    if (tokens.Kind(i) == ',') ++i;
+  }
+  return i + 1;
 }
 
-void JsonTable::AddValue(const JsonTokens& tokens, std::uint32_t node, std::size_t i,
-                         std::size_t end) {
+std::size_t JsonTable::AddValue(const JsonTokens& tokens, std::uint32_t node, std::size_t i) {
+  const Want want = nodes_[node].want;
   const char kind = tokens.Kind(i);
-  if (kind == '{' && tokens.Kind(i + 1) != '}') return AddMembers(tokens, node, i);
+  if (want != Want::kSkip && kind == '{' && tokens.Kind(i + 1) != '}') {
+    return AddMembers(tokens, node, i);
+  }
+  const std::size_t end = SkipValue(tokens, i);
+  // Unless kept, no column of it is shown (kPass: only members inside it,
+  // and it holds none).
+  if (want != Want::kKeep) return end;
   const std::size_t column = ColumnOf(node);
-  if (kind == 'n') return;  // null: an empty cell
+  if (kind == 'n') return end;  // null: an empty cell
   const std::size_t offset = cells_.size();
   if (kind == '"') {
     AppendTextCell(StringText(tokens, i, scratch_), kind_, cells_);
   } else if (kind == '[' || kind == '{') {
     scratch_.clear();
-    AppendCompactJson(ValueText(tokens, i, end), scratch_);
+    AppendCompactTokens(tokens, i, end, scratch_);
     AppendValueCell(scratch_, kind_, cells_);
   } else {
-    AppendValueCell(tokens.Scalar(i), kind_, cells_);
+    // A number, true or false: no byte of it is ever quoted or escaped.
+    cells_ += tokens.Scalar(i);
   }
-  cells_of_rows_.push_back({column, offset, cells_.size() - offset});
+  cells_of_rows_.push_back(
+      {static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(cells_.size() - offset)});
+  return end;
 }
 
 void JsonTable::Add(const JsonTokens& tokens) {
-  ForEachAnswerItem(tokens, [&](std::size_t first, std::size_t end) {
+  // A row per item; the token after it.
+  const auto add = [&](std::size_t first) {
     row_starts_.push_back(cells_of_rows_.size());
-    if (tokens.Kind(first) == '{') {
-      AddMembers(tokens, 0, first);
-    } else {
-      AddValue(tokens, ChildOf(0, "value", 0), first, end);
-    }
-  });
+    if (tokens.Kind(first) == '{') return AddMembers(tokens, 0, first);
+    return AddValue(tokens, ChildOf(0, "value", 0), first);
+  };
+  const std::optional<std::size_t> open = FindAnswerListOpen(tokens);
+  if (!open) {
+    add(0);
+    return;
+  }
+  for (std::size_t i = *open + 1; tokens.Kind(i) != ']';) {
+    i = add(i);
+    if (tokens.Kind(i) == ',') ++i;
+  }
 }
 
 std::vector<std::int64_t> JsonTable::ShownColumns(std::vector<std::string_view>& names) const {
@@ -133,35 +176,41 @@ std::vector<std::int64_t> JsonTable::ShownColumns(std::vector<std::string_view>&
   return shown;
 }
 
-void JsonTable::AppendTo(std::string& out) const {
+void JsonTable::WriteTo(ChunkedText& out) const {
   std::vector<std::string_view> names;
   const std::vector<std::int64_t> shown = ShownColumns(names);
   if (shown.empty()) return;
+  std::string& text = out.text();
   const char separator = kind_ == TableKind::kCsv ? ',' : '\t';
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i != 0) out += separator;
-    AppendTextCell(names[i], kind_, out);
+    if (i != 0) text += separator;
+    AppendTextCell(names[i], kind_, text);
   }
-  out += '\n';
+  text += '\n';
 
   std::vector<std::int64_t> place(columns_.size(), -1);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     if (shown[i] >= 0) place[static_cast<std::size_t>(shown[i])] = static_cast<std::int64_t>(i);
   }
-  std::vector<const Cell*> row(shown.size());
+  std::vector<std::string_view> row(shown.size());
+  std::size_t offset = 0;  // of the next cell, in cells_
   for (std::size_t r = 0; r < row_starts_.size(); ++r) {
     const std::size_t last =
         r + 1 < row_starts_.size() ? row_starts_[r + 1] : cells_of_rows_.size();
-    std::fill(row.begin(), row.end(), nullptr);
+    std::fill(row.begin(), row.end(), std::string_view());
     for (std::size_t c = row_starts_[r]; c < last; ++c) {
-      const std::int64_t at = place[cells_of_rows_[c].column];
-      if (at >= 0) row[static_cast<std::size_t>(at)] = &cells_of_rows_[c];
+      const Cell& cell = cells_of_rows_[c];
+      const std::int64_t at = place[cell.column];
+      if (at >= 0)
+        row[static_cast<std::size_t>(at)] = std::string_view(cells_).substr(offset, cell.size);
+      offset += cell.size;
     }
     for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i != 0) out += separator;
-      if (row[i] != nullptr) out.append(cells_, row[i]->offset, row[i]->size);
+      if (i != 0) text += separator;
+      text += row[i];
     }
-    out += '\n';
+    text += '\n';
+    out.Drain();
   }
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lib/json/chunked_text.h"
 #include "lib/json/output_format.h"
 #include "lib/json/table_cell.h"
 #include "lib/json/tokens.h"
@@ -32,30 +33,39 @@ class JsonTable {
   // object is a cell of the column "value".
   void Add(const JsonTokens& tokens);
 
-  // Appends the header and the rows, each ended by a line break; nothing when
+  // Writes the header and the rows, each ended by a line break; nothing when
   // no item gave a column and no field names one.
-  void AppendTo(std::string& out) const;
+  void WriteTo(ChunkedText& out) const;
 
  private:
+  // What the fields make of a node: whether its columns are shown (kKeep),
+  // only some inside it (kPass: a field names a member inside it), or none,
+  // so that its values are never read.
+  enum class Want : std::uint8_t { kKeep, kPass, kSkip };
   // A name on the paths of the items' members; a leaf of some item when it has
   // a column.
   struct Node {
     std::string name;
     std::string path;  // as the header shows it: the names from the item down, joined by dots
+    Want want = Want::kKeep;
     std::int64_t column = -1;
     std::vector<std::uint32_t> children;                     // in the order first seen
     std::unordered_map<std::string, std::uint32_t> by_name;  // for nodes of many children
   };
+  // The cells of the rows follow one another in cells_; each starts where
+  // the one before ends.
   struct Cell {
-    std::size_t column;
-    std::size_t offset;  // in cells_
-    std::size_t size;
+    std::uint32_t column;
+    std::uint32_t size;
   };
 
   std::uint32_t ChildOf(std::uint32_t node, std::string_view name, std::size_t ordinal);
+  Want WantOf(std::uint32_t parent, std::string_view path) const;
   std::size_t ColumnOf(std::uint32_t node);
-  void AddMembers(const JsonTokens& tokens, std::uint32_t node, std::size_t open);
-  void AddValue(const JsonTokens& tokens, std::uint32_t node, std::size_t i, std::size_t end);
+  // Add the object that opens at token open, or the value at token i, under
+  // node to the row; the token after it.
+  std::size_t AddMembers(const JsonTokens& tokens, std::uint32_t node, std::size_t open);
+  std::size_t AddValue(const JsonTokens& tokens, std::uint32_t node, std::size_t i);
   // The columns in the order the table shows them, by their index in
   // columns_, or -1 for a field that no item has; and the header's names.
   std::vector<std::int64_t> ShownColumns(std::vector<std::string_view>& names) const;

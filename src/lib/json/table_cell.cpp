@@ -1,5 +1,8 @@
 #include "lib/json/table_cell.h"
 
+#include <algorithm>
+#include <array>
+
 namespace sn {
 namespace {
 
@@ -9,14 +12,16 @@ bool StartsLikeFormula(std::string_view text) {
   return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
 }
 
+// The bytes that make a csv cell quoted, by their value: one look each.
+constexpr std::array<bool, 256> kQuotedByte = [] {
+  std::array<bool, 256> quoted{};
+  for (const char c : {',', '"', '\n', '\r'}) quoted[static_cast<unsigned char>(c)] = true;
+  return quoted;
+}();
+
 void AppendCsv(std::string_view guard, std::string_view text, std::string& out) {
-  bool plain = true;
-  for (const char c : text) {
-    if (c == ',' || c == '"' || c == '\n' || c == '\r') {
-      plain = false;
-      break;
-    }
-  }
+  const bool plain = std::none_of(
+      text.begin(), text.end(), [](char c) { return kQuotedByte[static_cast<unsigned char>(c)]; });
   if (plain) {
     out += guard;
     out += text;

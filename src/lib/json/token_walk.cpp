@@ -1,5 +1,7 @@
 #include "lib/json/token_walk.h"
 
+#include <cstdint>
+
 #include "lib/json/strings.h"
 
 namespace sn {
@@ -7,16 +9,22 @@ namespace sn {
 std::size_t SkipValue(const JsonTokens& tokens, std::size_t i) {
   const char kind = tokens.Kind(i);
   if (kind != '{' && kind != '[') return i + 1;
-  std::size_t depth = 0;
-  do {
-    const char c = tokens.Kind(i++);
-    if (c == '{' || c == '[') {
+  // Every list of an answer is stepped over at least once: through the index
+  // held in registers, brackets told by one comparison each.
+  const char* const text = tokens.text().data();
+  const std::uint32_t* const at = tokens.index();
+  const std::uint32_t position = ~tokens.verbatim_mark();
+  std::size_t depth = 1;
+  for (;;) {
+    // "[" and "]" are "{" and "}" with the bit 0x20 cleared; no other byte
+    // that starts a token turns into a brace when it is set.
+    const char folded = static_cast<char>(text[at[++i] & position] | 0x20);
+    if (folded == '{') {
       ++depth;
-    } else if (c == '}' || c == ']') {
-      --depth;
+    } else if (folded == '}' && --depth == 0) {
+      return i + 1;
     }
-  } while (depth != 0);
-  return i;
+  }
 }
 
 std::string_view ValueText(const JsonTokens& tokens, std::size_t i, std::size_t end) {

@@ -111,6 +111,13 @@ std::string retriesText(long long retries) {
   return std::to_string(retries) + (retries == 1 ? " retry" : " retries");
 }
 
+// A failed write of the answer as the run reports it.
+Status writeFailure(Status written) {
+  // A reader that went away wants no more output, and no complaint either.
+  if (written || written.error().error_number == EPIPE) return Success();
+  return Error{"Error writing to standard output: " + written.error().message};
+}
+
 // The one place that knows the printer's interface. A failed answer is
 // printed as the format allows.
 Status printAnswer(ClientContext& ctx, std::string& body, JsonReadAhead* ahead, bool failed) {
@@ -125,9 +132,7 @@ Status printAnswer(ClientContext& ctx, std::string& body, JsonReadAhead* ahead, 
   AnswerWriter writer(ctx.output, ctx.out);
   Status written = writer.Page(*document, received);
   if (written) written = writer.Finish();
-  // A reader that went away wants no more output, and no complaint either.
-  if (written || written.error().error_number == EPIPE) return Success();
-  return Error{"Error writing to standard output: " + written.error().message};
+  return writeFailure(std::move(written));
 }
 
 void printHeaders(ClientContext& ctx, const HttpResponse& response) {
@@ -244,14 +249,49 @@ Status RenewAccessToken(ClientContext& ctx) {
   return run.Exchange();
 }
 
+namespace {
+
+// Writes each page as it comes, as the format allows (AnswerWriter::ListingPage).
+class WrittenPages final : public PageSink {
+ public:
+  explicit WrittenPages(AnswerWriter& writer) : writer_(writer) {}
+  [[nodiscard]] Status Page(const JsonTokens& page, const PageList& list) override {
+    written_ = writer_.ListingPage(page, AnswerList{.open = list.open, .end = list.close + 1});
+    return written_;
+  }
+  // The failed write that stopped the paging, if one did.
+  const Status& written() const { return written_; }
+
+ private:
+  AnswerWriter& writer_;
+  Status written_ = Success();
+};
+
+}  // namespace
+
 Status APIGetAllPages(ClientContext& ctx, const std::string& path, const QueryMap& query,
                       const Paging& paging) {
-  GatheredPages pages;
-  Status status = GetPages([&ctx](const std::string& url) { return APIGetAnswer(ctx, url); },
-                           ctx.api.ApiHost + path, query, paging, pages);
-  if (status) {
-    std::string whole = pages.Take();
-    status = printAnswer(ctx, whole, nullptr, false);
+  const PageFetch fetch = [&ctx](const std::string& url) { return APIGetAnswer(ctx, url); };
+  const std::string address = ctx.api.ApiHost + path;
+  Status status = Success();
+  if (ctx.output.format == OutputFormat::kPretty) {
+    // The printer shows one document: the first page's, its list holding every item.
+    GatheredPages pages;
+    status = GetPages(fetch, address, query, paging, pages);
+    if (status) {
+      std::string whole = pages.Take();
+      status = printAnswer(ctx, whole, nullptr, false);
+    }
+  } else {
+    ctx.out.clear();
+    AnswerWriter writer(ctx.output, ctx.out);
+    WrittenPages pages(writer);
+    status = GetPages(fetch, address, query, paging, pages);
+    if (!pages.written()) {
+      status = writeFailure(pages.written());
+    } else if (status) {
+      status = writeFailure(writer.Finish());
+    }
   }
   ctx.out.flush();
   return status;

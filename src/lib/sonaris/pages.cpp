@@ -48,7 +48,7 @@ NextPage AfterPage(const JsonTokens& page, const PageList& list, long long offse
 std::optional<PageList> FindPageList(const JsonTokens& tokens) {
   const std::optional<AnswerList> list = FindAnswerList(tokens);
   if (!list) return std::nullopt;
-  PageList page{.close = list->end - 1, .count = 0};
+  PageList page{.open = list->open, .close = list->end - 1, .count = 0};
   std::size_t first = 0;
   std::size_t last_end = 0;
   ForEachElement(tokens, list->open, [&](std::size_t item, std::size_t end) {

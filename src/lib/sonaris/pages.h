@@ -16,6 +16,7 @@ namespace sn {
 
 // A list as paging gathers it: its items and the text they are written in.
 struct PageList {
+  std::size_t open;        // the token of its "["
   std::size_t close;       // the token of its "]"
   std::size_t count;       // its items
   std::string_view items;  // as written, without the brackets and the blanks inside them

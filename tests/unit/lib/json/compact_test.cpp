@@ -24,10 +24,16 @@ class CompactJson : public testing::TestWithParam<CompactCase> {};
 TEST_P(CompactJson, LeavesOutTheBlanksBetweenTokensAndNothingElse) {
   const CompactCase& c = GetParam();
   std::string checked = c.document;
-  ASSERT_TRUE(ReadJson(checked, JsonTopLevel::kAnyValue)) << "not a sound document";
+  const Result<JsonDocument> document = ReadJson(checked, JsonTopLevel::kAnyValue);
+  ASSERT_TRUE(document) << "not a sound document";
   std::string out = "before ";
   AppendCompactJson(c.document, out);
   EXPECT_EQ(out, "before " + c.compact);
+  // The walk of the tokens writes the same.
+  const JsonTokens& tokens = document->tokens();
+  std::string by_tokens = "before ";
+  AppendCompactTokens(tokens, 0, tokens.size(), by_tokens);
+  EXPECT_EQ(by_tokens, "before " + c.compact);
 }
 
 INSTANTIATE_TEST_SUITE_P(
