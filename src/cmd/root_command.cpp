@@ -58,7 +58,11 @@ cli::ManSection OutputFormatsSection() {
           "unclosed (which no JSON reader takes for whole), and pretty, csv and tsv nothing.\n\n"
           "batch writes each answer compact in a JSON record of its own, one a line: it "
           "refuses --format and --fields given to it, and a line that holds either is refused "
-          "as a line with a wrong flag is: it sends nothing and its record holds the error.",
+          "as a line with a wrong flag is: it sends nothing and its record holds the error.\n\n"
+          "On a terminal, every format but the coloured pretty, which escapes them itself, "
+          "writes control characters and the characters that reorder text (such as U+202E) "
+          "as \\u001b, \\r, \\u202e and the like, so that no answer can drive the terminal. "
+          "Written to a file or a pipe, the bytes are as described below.",
       .items =
           {
               {"--format=pretty|raw|compact|ndjson|csv|tsv",
