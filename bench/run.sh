@@ -4,6 +4,7 @@
 #
 #   ./bench/run.sh [build-dir]         (default build-dir: build-bench; sn and sn-sandbox are built first)
 #   SN_BENCH_RUNS=20 ./bench/run.sh    (timed runs per command, default and least 10; medians reported)
+#   SN_BENCH_ONLY_SHAPES=1 ./bench/run.sh   (goals 7 and 8 alone: the answer shapes and TLS)
 #   SN_BIN=... SANDBOX_BIN=... ./bench/run.sh   (measure these binaries as they are, building nothing)
 #
 # Needs hyperfine, GNU time, curl, jq, valgrind and g++ (and libsimdjson-dev for the printer
@@ -166,6 +167,10 @@ goal() {  # number label value op target load [unit]
     "$4" "$5" "$unit" "$ok" "$6"
 }
 
+# SN_BENCH_ONLY_SHAPES=1 measures goals 7 and 8 alone (every answer shape, and TLS), which
+# take a quarter of the whole run.
+only_shapes=${SN_BENCH_ONLY_SHAPES:-}
+
 # bench/formats.sh run alone measures its part and nothing else.
 if [ -n "${SN_BENCH_ONLY_FORMATS:-}" ]; then
   . bench/formats.sh
@@ -199,104 +204,106 @@ body_bytes=$(wc -c <"$work/body.json")
 body_mb=$(awk -v b="$body_bytes" 'BEGIN { print b / 1e6 }')
 tracks=$(jq '.obj | length' "$work/body.json")
 HOME=$home "$sn" tracks list >/dev/null  # fetches and stores sn's access token once
+timed="/usr/bin/time -f %M -o $peak_file"  # peak memory: median_peak reads what it writes
 
-large=(
-  "sn > file" "HOME=$home $sn tracks list > $work/sn.json"
-  "curl -o file" "curl -s -H '$auth' '$url' -o $work/curl.json"
-  "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > $work/jq.json")
-command -v gojq >/dev/null && large+=("curl | gojq . > file" "curl -s -H '$auth' '$url' | gojq . > $work/gojq.json")
-command -v http >/dev/null && large+=("httpie > file" "http --ignore-stdin --pretty=format GET '$url' '$auth' > $work/http.json")
-measure "$work/large.json" -- "${large[@]}"
-printer_ms=$(printer_cpu_ms "$work/body.json")
-# (3) The instructions of the same answer, which the load does not move.
-sn_instructions=$(HOME=$home instructions "$sn" tracks list)
-curl_instructions=$(instructions curl -s -H "$auth" "$url" -o "$work/curl.json")
-printer_instructions=$(instructions "$json_print" "$work/body.json")
-library_parse_instructions=$(instructions "$work/library_parse" "$work/body.json")
-library_minify_instructions=$(instructions "$work/library_parse" "$work/body.json" --minify)
+if [ -z "$only_shapes" ]; then
+  large=(
+    "sn > file" "HOME=$home $sn tracks list > $work/sn.json"
+    "curl -o file" "curl -s -H '$auth' '$url' -o $work/curl.json"
+    "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > $work/jq.json")
+  command -v gojq >/dev/null && large+=("curl | gojq . > file" "curl -s -H '$auth' '$url' | gojq . > $work/gojq.json")
+  command -v http >/dev/null && large+=("httpie > file" "http --ignore-stdin --pretty=format GET '$url' '$auth' > $work/http.json")
+  measure "$work/large.json" -- "${large[@]}"
+  printer_ms=$(printer_cpu_ms "$work/body.json")
+  # (3) The instructions of the same answer, which the load does not move.
+  sn_instructions=$(HOME=$home instructions "$sn" tracks list)
+  curl_instructions=$(instructions curl -s -H "$auth" "$url" -o "$work/curl.json")
+  printer_instructions=$(instructions "$json_print" "$work/body.json")
+  library_parse_instructions=$(instructions "$work/library_parse" "$work/body.json")
+  library_minify_instructions=$(instructions "$work/library_parse" "$work/body.json" --minify)
 
-timed="/usr/bin/time -f %M -o $peak_file"
-peak_sn=$(median_peak "HOME=$home $timed $sn tracks list > $work/sn.json")
-peak_sn_tty=$(median_peak "HOME=$home $pty_run '$timed $sn tracks list'")
-peak_max=$((peak_sn > peak_sn_tty ? peak_sn : peak_sn_tty))
-peak_load=$(cut -d' ' -f1-3 /proc/loadavg)
+  peak_sn=$(median_peak "HOME=$home $timed $sn tracks list > $work/sn.json")
+  peak_sn_tty=$(median_peak "HOME=$home $pty_run '$timed $sn tracks list'")
+  peak_max=$((peak_sn > peak_sn_tty ? peak_sn : peak_sn_tty))
+  peak_load=$(cut -d' ' -f1-3 /proc/loadavg)
 
-# (6) The same answer on a terminal, against cat of the very bytes sn wrote to it.
-HOME=$home "$pty_run" "$sn tracks list" "$work/sn.tty"
-tty_bytes=$(wc -c <"$work/sn.tty")
-# How fast a pseudo-terminal relays moves more than anything sn does: cat of the same bytes
-# took from 0.5 to 0.9 s from one run of this script to the next, with spreads of a third
-# of a second within one. Three times the runs keep one slow minute from setting the ratio.
-runs_before=$runs
-runs=$((runs * 3))
-measure "$work/tty.json" -- \
-  "sn on a terminal" "HOME=$home $pty_run '$sn tracks list'" \
-  "cat of its bytes on a terminal" "$pty_run 'cat $work/sn.tty'"
-runs=$runs_before
+  # (6) The same answer on a terminal, against cat of the very bytes sn wrote to it.
+  HOME=$home "$pty_run" "$sn tracks list" "$work/sn.tty"
+  tty_bytes=$(wc -c <"$work/sn.tty")
+  # How fast a pseudo-terminal relays moves more than anything sn does: cat of the same bytes
+  # took from 0.5 to 0.9 s from one run of this script to the next, with spreads of a third
+  # of a second within one. Three times the runs keep one slow minute from setting the ratio.
+  runs_before=$runs
+  runs=$((runs * 3))
+  measure "$work/tty.json" -- \
+    "sn on a terminal" "HOME=$home $pty_run '$sn tracks list'" \
+    "cat of its bytes on a terminal" "$pty_run 'cat $work/sn.tty'"
+  runs=$runs_before
 
-# (2) The same answer sent at a network's pace: the sandbox holds each 64 KB piece until
-# the rate allows it, so that the time a client can use while bytes arrive shows.
-start_sandbox --large-bytes "$large_bytes" --pace-bytes-per-second "$pace_bytes_per_second"
-home_paced=$(make_home paced 3)
-paced_auth="Authorization: Bearer $(access_token)"
-paced_url="$origin/api/track/list/filter"
-HOME=$home_paced "$sn" tracks list >/dev/null
-measure "$work/paced.json" -- \
-  "sn > file" "HOME=$home_paced $sn tracks list > $work/paced-sn.json" \
-  "curl -o file" "curl -s -H '$paced_auth' '$paced_url' -o $work/paced-curl.json"
+  # (2) The same answer sent at a network's pace: the sandbox holds each 64 KB piece until
+  # the rate allows it, so that the time a client can use while bytes arrive shows.
+  start_sandbox --large-bytes "$large_bytes" --pace-bytes-per-second "$pace_bytes_per_second"
+  home_paced=$(make_home paced 3)
+  paced_auth="Authorization: Bearer $(access_token)"
+  paced_url="$origin/api/track/list/filter"
+  HOME=$home_paced "$sn" tracks list >/dev/null
+  measure "$work/paced.json" -- \
+    "sn > file" "HOME=$home_paced $sn tracks list > $work/paced-sn.json" \
+    "curl -o file" "curl -s -H '$paced_auth' '$paced_url' -o $work/paced-curl.json"
 
-# (4) A small answer.
-start_sandbox
-home_small=$(make_home small 3)
-small_url="$origin/api/search?limit=3&q=tomas+velde&type=tracks"
-small_auth="Authorization: Bearer $(access_token)"
-small_bytes=$(curl -s -H "$small_auth" "$small_url" | wc -c)
-small_sn="HOME=$home_small $sn search 'tomas velde' --type=tracks --limit=3"
-eval "$small_sn" >/dev/null
-small=(
-  "sn > file" "$small_sn > $work/small-sn.json"
-  "curl -o file" "curl -s -H '$small_auth' '$small_url' -o $work/small-curl.json"
-  "curl | jq . > file" "curl -s -H '$small_auth' '$small_url' | jq . > $work/small-jq.json")
-command -v gojq >/dev/null &&
-  small+=("curl | gojq . > file" "curl -s -H '$small_auth' '$small_url' | gojq . > $work/small-gojq.json")
-command -v http >/dev/null &&
-  small+=("httpie > file" "http --ignore-stdin --pretty=format GET '$small_url' '$small_auth' > $work/small-http.json")
-measure "$work/small.json" -- "${small[@]}"
+  # (4) A small answer.
+  start_sandbox
+  home_small=$(make_home small 3)
+  small_url="$origin/api/search?limit=3&q=tomas+velde&type=tracks"
+  small_auth="Authorization: Bearer $(access_token)"
+  small_bytes=$(curl -s -H "$small_auth" "$small_url" | wc -c)
+  small_sn="HOME=$home_small $sn search 'tomas velde' --type=tracks --limit=3"
+  eval "$small_sn" >/dev/null
+  small=(
+    "sn > file" "$small_sn > $work/small-sn.json"
+    "curl -o file" "curl -s -H '$small_auth' '$small_url' -o $work/small-curl.json"
+    "curl | jq . > file" "curl -s -H '$small_auth' '$small_url' | jq . > $work/small-jq.json")
+  command -v gojq >/dev/null &&
+    small+=("curl | gojq . > file" "curl -s -H '$small_auth' '$small_url' | gojq . > $work/small-gojq.json")
+  command -v http >/dev/null &&
+    small+=("httpie > file" "http --ignore-stdin --pretty=format GET '$small_url' '$small_auth' > $work/small-http.json")
+  measure "$work/small.json" -- "${small[@]}"
 
-# (5) Start-up. The completion command may not exist (yet): it is left out when it fails.
-printf '#include <iostream>\nint main() { std::cout << "hello\\n"; }\n' >"$work/hello.cpp"
-g++ -O2 -o "$work/hello" "$work/hello.cpp"
-startup=("sn --help" "$sn --help" "sn frobnicate" "$sn frobnicate")
-if "$sn" __complete tr >/dev/null 2>&1; then
-  startup+=("sn __complete tr" "$sn __complete tr")
-  complete_note=""
-else
-  complete_note="    (sn __complete tr failed, so it is left out)"
+  # (5) Start-up. The completion command may not exist (yet): it is left out when it fails.
+  printf '#include <iostream>\nint main() { std::cout << "hello\\n"; }\n' >"$work/hello.cpp"
+  g++ -O2 -o "$work/hello" "$work/hello.cpp"
+  startup=("sn --help" "$sn --help" "sn frobnicate" "$sn frobnicate")
+  if "$sn" __complete tr >/dev/null 2>&1; then
+    startup+=("sn __complete tr" "$sn __complete tr")
+    complete_note=""
+  else
+    complete_note="    (sn __complete tr failed, so it is left out)"
+  fi
+  # A start takes 3 to 4 ms and its runs spread by half of that, so ten of them gave a
+  # ratio that moved by a tenth from one run of this script to the next: starts are timed
+  # ten times as often, which takes a few seconds.
+  runs_before=$runs
+  runs=$((runs * 10))
+  measure "$work/startup.json" -N -i -- "hello (C++)" "$work/hello" "${startup[@]}" "jq --help" "jq --help"
+  runs=$runs_before
+  # Page faults, which the load does not move (the median of five starts).
+  faults() { for _ in 1 2 3 4 5; do /usr/bin/time -f %R "$@" 2>&1 >/dev/null | tail -1; done | sort -n | sed -n 3p; }
+  faults_sn=$(faults "$sn" --help)
+  faults_jq=$(faults jq --help)
+
+  # (6) Repeated member names: nested objects that each repeat a name against the same without.
+  "$json_print" --nested "$nested_levels" "$nested_bytes" --repeat >"$work/repeat.json"
+  "$json_print" --nested "$nested_levels" "$nested_bytes" --distinct >"$work/distinct.json"
+  repeat_ms=$(printer_cpu_ms "$work/repeat.json")
+  distinct_ms=$(printer_cpu_ms "$work/distinct.json")
+  printer_load=$(cut -d' ' -f1-3 /proc/loadavg)
+
+  # One sn run through two retries must stay on one connection.
+  start_sandbox --fail-status 503 --fail-count 2
+  home_retry=$(make_home retry 3)
+  HOME=$home_retry "$sn" genres list >/dev/null 2>&1 || true
+  stats=$(curl -s "$origin/sandbox/stats")
 fi
-# A start takes 3 to 4 ms and its runs spread by half of that, so ten of them gave a
-# ratio that moved by a tenth from one run of this script to the next: starts are timed
-# ten times as often, which takes a few seconds.
-runs_before=$runs
-runs=$((runs * 10))
-measure "$work/startup.json" -N -i -- "hello (C++)" "$work/hello" "${startup[@]}" "jq --help" "jq --help"
-runs=$runs_before
-# Page faults, which the load does not move (the median of five starts).
-faults() { for _ in 1 2 3 4 5; do /usr/bin/time -f %R "$@" 2>&1 >/dev/null | tail -1; done | sort -n | sed -n 3p; }
-faults_sn=$(faults "$sn" --help)
-faults_jq=$(faults jq --help)
-
-# (6) Repeated member names: nested objects that each repeat a name against the same without.
-"$json_print" --nested "$nested_levels" "$nested_bytes" --repeat >"$work/repeat.json"
-"$json_print" --nested "$nested_levels" "$nested_bytes" --distinct >"$work/distinct.json"
-repeat_ms=$(printer_cpu_ms "$work/repeat.json")
-distinct_ms=$(printer_cpu_ms "$work/distinct.json")
-printer_load=$(cut -d' ' -f1-3 /proc/loadavg)
-
-# One sn run through two retries must stay on one connection.
-start_sandbox --fail-status 503 --fail-count 2
-home_retry=$(make_home retry 3)
-HOME=$home_retry "$sn" genres list >/dev/null 2>&1 || true
-stats=$(curl -s "$origin/sandbox/stats")
 
 # (7) Every answer shape: the sandbox's tracks (the answer of goal 1, served from its file so
 # that all shapes go the same way) and the corpus that bench/shapes.py writes with its fixed
@@ -361,71 +368,74 @@ echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) CPU
 echo "goals numbered as in the performance issue; each time beside the spread of its runs and the load"
 printf '    %-40s %11s %11s\n' "" "wall" "CPU"
 
-L="$work/large.json"
-printf '(1) large answer: %s bytes, %s track objects, to a file\n' "$body_bytes" "$tracks"
-rows "$L" "sn > file" "curl -o file" "curl | jq . > file" "curl | gojq . > file" "httpie > file"
-goal 1 "sn / curl -o file, wall" "$(ratio "$L" "sn > file" "curl -o file")" "<=" 2.5 "$(load_of "$L")"
-goal 1 "curl | jq . / sn, wall" "$(ratio "$L" "curl | jq . > file" "sn > file")" ">=" 12 "$(load_of "$L")"
-if measured "$L" "curl | gojq . > file"; then
-  goal 1 "curl | gojq . / sn, wall" "$(ratio "$L" "curl | gojq . > file" "sn > file")" ">=" 10 "$(load_of "$L")"
-else
-  echo "    (gojq is not installed: its part of goal 1 is not measured)"
-fi
-goal 1 "peak memory / body ($(mb "$peak_max"))" "$(div "$((peak_max * 1024))" "$body_bytes")" "<=" 3 "$peak_load"
-printf '    also: sn / curl -o file, CPU %.2f×; sn'"'"'s own work %.2f ms CPU per MB (printer alone),\n' \
-  "$(div "$(cpu "$L" "sn > file")" "$(cpu "$L" "curl -o file")")" "$(div "$printer_ms" "$body_mb")"
-printf '      %.2f ms CPU per MB for all sn does beyond curl -o (start-up, body, printing, more output)\n' \
-  "$(div "$(awk -v a="$(cpu "$L" "sn > file")" -v b="$(cpu "$L" "curl -o file")" 'BEGIN { print (a - b) * 1000 }')" "$body_mb")"
-
-P="$work/paced.json"
-printf '(2) the same answer sent at %s MB/s\n' "$((pace_bytes_per_second / 1000000))"
-rows "$P" "sn > file" "curl -o file"
-goal 2 "sn / curl -o file, wall" "$(ratio "$P" "sn > file" "curl -o file")" "<=" 1.2 "$(load_of "$P")"
-
-printf '(3) user-space instructions of the large answer (callgrind; the load does not move them)\n'
-printf '    %-40s %8.1f M (curl -o: %.1f M; printer alone, file read included: %.1f M)\n' \
-  "sn > file" "$(div "$sn_instructions" 1e6)" "$(div "$curl_instructions" 1e6)" \
-  "$(div "$printer_instructions" 1e6)"
-printf '    %-40s %8.1f M (with its own serializer, no indentation: %.1f M)\n' \
-  "simdjson's own parser, file read included" "$(div "$library_parse_instructions" 1e6)" \
-  "$(div "$library_minify_instructions" 1e6)"
-goal 3 "sn, user-space instructions" "$(div "$sn_instructions" 1e6)" "<=" 250 "any" " M"
-
-S="$work/small.json"
-printf '(4) small answer: %s bytes\n' "$small_bytes"
-rows "$S" "sn > file" "curl -o file" "curl | jq . > file" "curl | gojq . > file" "httpie > file"
-goal 4 "sn / curl -o file, wall" "$(ratio "$S" "sn > file" "curl -o file")" "<=" 1.15 "$(load_of "$S")"
-for peer in "curl | jq . > file" "curl | gojq . > file" "httpie > file"; do
-  if measured "$S" "$peer"; then
-    goal 4 "sn / ${peer% > file}, wall" "$(ratio "$S" "sn > file" "$peer")" "<=" 1 "$(load_of "$S")"
+if [ -z "$only_shapes" ]; then
+  L="$work/large.json"
+  printf '(1) large answer: %s bytes, %s track objects, to a file\n' "$body_bytes" "$tracks"
+  rows "$L" "sn > file" "curl -o file" "curl | jq . > file" "curl | gojq . > file" "httpie > file"
+  goal 1 "sn / curl -o file, wall" "$(ratio "$L" "sn > file" "curl -o file")" "<=" 2.5 "$(load_of "$L")"
+  goal 1 "curl | jq . / sn, wall" "$(ratio "$L" "curl | jq . > file" "sn > file")" ">=" 12 "$(load_of "$L")"
+  if measured "$L" "curl | gojq . > file"; then
+    goal 1 "curl | gojq . / sn, wall" "$(ratio "$L" "curl | gojq . > file" "sn > file")" ">=" 10 "$(load_of "$L")"
   else
-    echo "    (${peer% > file} is not installed: its part of goal 4 is not measured)"
+    echo "    (gojq is not installed: its part of goal 1 is not measured)"
   fi
-done
+  goal 1 "peak memory / body ($(mb "$peak_max"))" "$(div "$((peak_max * 1024))" "$body_bytes")" "<=" 3 "$peak_load"
+  printf '    also: sn / curl -o file, CPU %.2f×; sn'"'"'s own work %.2f ms CPU per MB (printer alone),\n' \
+    "$(div "$(cpu "$L" "sn > file")" "$(cpu "$L" "curl -o file")")" "$(div "$printer_ms" "$body_mb")"
+  printf '      %.2f ms CPU per MB for all sn does beyond curl -o (start-up, body, printing, more output)\n' \
+    "$(div "$(awk -v a="$(cpu "$L" "sn > file")" -v b="$(cpu "$L" "curl -o file")" 'BEGIN { print (a - b) * 1000 }')" "$body_mb")"
 
-U="$work/startup.json"
-printf '(5) start-up (medians of %s runs)\n' "$((runs * 10))"
-rows "$U" "hello (C++)" "sn --help" "sn frobnicate" "sn __complete tr" "jq --help"
-goal 5 "sn --help / jq --help, wall" "$(ratio "$U" "sn --help" "jq --help")" "<=" 1 "$(load_of "$U")"
-printf '    also, / C++ hello, wall:'
-for name in "sn --help" "sn frobnicate" "sn __complete tr"; do
-  measured "$U" "$name" && printf ' %s %.2f×' "$name" "$(ratio "$U" "$name" "hello (C++)")"
-done
-echo
-[ -n "$complete_note" ] && echo "$complete_note"
-printf '    page faults: sn --help %s, jq --help %s\n' "$faults_sn" "$faults_jq"
+  P="$work/paced.json"
+  printf '(2) the same answer sent at %s MB/s\n' "$((pace_bytes_per_second / 1000000))"
+  rows "$P" "sn > file" "curl -o file"
+  goal 2 "sn / curl -o file, wall" "$(ratio "$P" "sn > file" "curl -o file")" "<=" 1.2 "$(load_of "$P")"
 
-T="$work/tty.json"
-printf '(6) terminal: %s bytes of coloured output (medians of %s runs)\n' "$tty_bytes" "$((runs * 3))"
-rows "$T" "sn on a terminal" "cat of its bytes on a terminal"
-goal 6 "sn / cat on a terminal, wall" "$(ratio "$T" "sn on a terminal" "cat of its bytes on a terminal")" "<=" 1.3 "$(load_of "$T")"
-printf '(6) repeated member names: %s nested objects, %s bytes (printer alone, CPU)\n' \
-  "$nested_levels" "$(wc -c <"$work/repeat.json")"
-printf '    %-40s %8.1f ms\n    %-40s %8.1f ms\n' "each repeats a name" "$repeat_ms" "no name repeats" "$distinct_ms"
-goal 6 "repeats / no repeats, CPU" "$(div "$repeat_ms" "$distinct_ms")" "<=" 2 "$printer_load"
+  printf '(3) user-space instructions of the large answer (callgrind; the load does not move them)\n'
+  printf '    %-40s %8.1f M (curl -o: %.1f M; printer alone, file read included: %.1f M)\n' \
+    "sn > file" "$(div "$sn_instructions" 1e6)" "$(div "$curl_instructions" 1e6)" \
+    "$(div "$printer_instructions" 1e6)"
+  printf '    %-40s %8.1f M (with its own serializer, no indentation: %.1f M)\n' \
+    "simdjson's own parser, file read included" "$(div "$library_parse_instructions" 1e6)" \
+    "$(div "$library_minify_instructions" 1e6)"
+  goal 3 "sn, user-space instructions" "$(div "$sn_instructions" 1e6)" "<=" 250 "any" " M"
 
-printf 'one run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection)\n' \
-  "$(jq .connections <<<"$stats")" "$(jq .requests <<<"$stats")"
+  S="$work/small.json"
+  printf '(4) small answer: %s bytes\n' "$small_bytes"
+  rows "$S" "sn > file" "curl -o file" "curl | jq . > file" "curl | gojq . > file" "httpie > file"
+  goal 4 "sn / curl -o file, wall" "$(ratio "$S" "sn > file" "curl -o file")" "<=" 1.15 "$(load_of "$S")"
+  for peer in "curl | jq . > file" "curl | gojq . > file" "httpie > file"; do
+    if measured "$S" "$peer"; then
+      goal 4 "sn / ${peer% > file}, wall" "$(ratio "$S" "sn > file" "$peer")" "<=" 1 "$(load_of "$S")"
+    else
+      echo "    (${peer% > file} is not installed: its part of goal 4 is not measured)"
+    fi
+  done
+
+  U="$work/startup.json"
+  printf '(5) start-up (medians of %s runs)\n' "$((runs * 10))"
+  rows "$U" "hello (C++)" "sn --help" "sn frobnicate" "sn __complete tr" "jq --help"
+  goal 5 "sn --help / jq --help, wall" "$(ratio "$U" "sn --help" "jq --help")" "<=" 1 "$(load_of "$U")"
+  printf '    also, / C++ hello, wall:'
+  for name in "sn --help" "sn frobnicate" "sn __complete tr"; do
+    measured "$U" "$name" && printf ' %s %.2f×' "$name" "$(ratio "$U" "$name" "hello (C++)")"
+  done
+  echo
+  [ -n "$complete_note" ] && echo "$complete_note"
+  printf '    page faults: sn --help %s, jq --help %s\n' "$faults_sn" "$faults_jq"
+
+  T="$work/tty.json"
+  printf '(6) terminal: %s bytes of coloured output (medians of %s runs)\n' "$tty_bytes" "$((runs * 3))"
+  rows "$T" "sn on a terminal" "cat of its bytes on a terminal"
+  goal 6 "sn / cat on a terminal, wall" "$(ratio "$T" "sn on a terminal" "cat of its bytes on a terminal")" "<=" 1.3 "$(load_of "$T")"
+  printf '(6) repeated member names: %s nested objects, %s bytes (printer alone, CPU)\n' \
+    "$nested_levels" "$(wc -c <"$work/repeat.json")"
+  printf '    %-40s %8.1f ms\n    %-40s %8.1f ms\n' "each repeats a name" "$repeat_ms" "no name repeats" "$distinct_ms"
+  goal 6 "repeats / no repeats, CPU" "$(div "$repeat_ms" "$distinct_ms")" "<=" 2 "$printer_load"
+
+  printf 'one run through two retries (503, 503, 200): %s connection(s), %s requests (target 1 connection)\n' \
+    "$(jq .connections <<<"$stats")" "$(jq .requests <<<"$stats")"
+fi
+
 for shape in "${shape_names[@]}"; do
   file="$work/shapes/$shape.json"
   bytes=$(wc -c <"$file")
@@ -452,6 +462,7 @@ goal 8 "sn / curl --compressed -o file, wall" "$(ratio "$TL" "sn > file" "curl -
 goal 8 "peak memory / decoded body ($(mb "$peak_tls"))" \
   "$(div "$((peak_tls * 1024))" "$(wc -c <"$work/shapes/tracks.json")")" "<=" 3 "$peak_tls_load"
 
-. bench/formats.sh
+[ -z "$only_shapes" ] && . bench/formats.sh
 echo "$((goals - missed)) of $goals goals met"
+[ -n "$only_shapes" ] && exit 0
 SN_BIN="$sn" SANDBOX_BIN="$sandbox" ./bench/batch.sh  # many questions in one run
