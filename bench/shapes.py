@@ -43,20 +43,28 @@ def long_decimal(rng):
     return repr(value)
 
 
+def write_list(out, size, item, count=True):
+    """Writes {"obj":[...]} with items item(i) for i = 1, 2, ... until out holds size bytes,
+    and the count of them after the list unless count is false."""
+    out.write('{"obj":[')
+    i = 0
+    while out.tell() < size:
+        if i:
+            out.write(",")
+        i += 1
+        out.write(item(i))
+    out.write('],"count":%d}' % i if count else "]}")
+
+
 def metrics(rng, out, size):
     names = ("streams", "listeners", "skip_rate", "save_rate", "popularity", "growth", "churn")
-    out.write('{"obj":[')
-    first, i = True, 0
-    while out.tell() < size:
-        i += 1
-        if not first:
-            out.write(",")
-        first = False
+
+    def item(i):
         values = ",".join('"%s":%s' % (name, long_decimal(rng)) for name in
                           rng.sample(names, rng.randint(3, len(names))))
-        out.write('{"id":%d,"date":"2026-%02d-%02d",%s,"ratio":%s}' % (
-            1000000 + i, rng.randint(1, 12), rng.randint(1, 28), values, long_decimal(rng)))
-    out.write('],"count":%d}' % i)
+        return '{"id":%d,"date":"2026-%02d-%02d",%s,"ratio":%s}' % (
+            1000000 + i, rng.randint(1, 12), rng.randint(1, 28), values, long_decimal(rng))
+    write_list(out, size, item)
 
 
 def phrase(rng):
@@ -77,19 +85,13 @@ def phrase(rng):
 
 
 def text(rng, out, size):
-    out.write('{"obj":[')
-    first, i = True, 0
-    while out.tell() < size:
-        i += 1
-        if not first:
-            out.write(",")
-        first = False
-        item = {"id": 2000000 + i, "title": phrase(rng), "artist": phrase(rng),
-                "lyrics": "\n".join(phrase(rng) for _ in range(rng.randint(1, 4))),
-                "tags": [phrase(rng) for _ in range(rng.randint(0, 3))],
-                "country": rng.choice(COUNTRIES)}
-        out.write(json.dumps(item, ensure_ascii=True, separators=(",", ":")))
-    out.write('],"count":%d}' % i)
+    def item(i):
+        return json.dumps({"id": 2000000 + i, "title": phrase(rng), "artist": phrase(rng),
+                           "lyrics": "\n".join(phrase(rng) for _ in range(rng.randint(1, 4))),
+                           "tags": [phrase(rng) for _ in range(rng.randint(0, 3))],
+                           "country": rng.choice(COUNTRIES)},
+                          ensure_ascii=True, separators=(",", ":"))
+    write_list(out, size, item)
 
 
 def irregular_value(rng, depth):
@@ -111,50 +113,41 @@ def irregular_value(rng, depth):
 
 
 def irregular(rng, out, size):
-    out.write('{"obj":[')
-    first, i = True, 0
-    while out.tell() < size:
-        i += 1
-        if not first:
-            out.write(",")
-        first = False
-        item = {"id": 3000000 + i, "name": rng.choice(WORDS) + " " + rng.choice(WORDS)}
+    def item(i):
+        track = {"id": 3000000 + i, "name": rng.choice(WORDS) + " " + rng.choice(WORDS)}
         for member in ("isrc", "album", "genre", "label", "released", "explicit"):
             if rng.random() < 0.6:
-                item[member] = irregular_value(rng, 2)
+                track[member] = irregular_value(rng, 2)
         if rng.random() < 0.7:
-            item["stats"] = {"plays": rng.randint(0, 10 ** 7),
+            track["stats"] = {"plays": rng.randint(0, 10 ** 7),
                              "charts": [{"country": rng.choice(COUNTRIES),
                                          "rank": rng.choice((None, rng.randint(1, 200)))}
                                         for _ in range(rng.choice((0, 1, 3, 8)))],
                              "peak": None if rng.random() < 0.3 else {"rank": rng.randint(1, 50),
                                                                       "week": rng.randint(1, 52)}}
-        item["artists"] = [{"id": rng.randint(1, 10 ** 6), "name": rng.choice(ACCENTED)}
+        track["artists"] = [{"id": rng.randint(1, 10 ** 6), "name": rng.choice(ACCENTED)}
                            for _ in range(rng.randint(0, 4))]
         if rng.random() < 0.5:
-            item["extra"] = irregular_value(rng, 1)
-        out.write(json.dumps(item, ensure_ascii=False, separators=(",", ":")))
-    out.write('],"count":%d}' % i)
+            track["extra"] = irregular_value(rng, 1)
+        return json.dumps(track, ensure_ascii=False, separators=(",", ":"))
+    write_list(out, size, item)
 
 
 def series(rng, out, size):
-    out.write('{"obj":[')
-    first, t = True, 1735689600
-    while out.tell() < size:
-        if not first:
-            out.write(",")
-        first = False
+    clock = [1735689600]  # the hour of the last point, which the next item goes on from
+
+    def item(_):
         level = rng.uniform(100, 10 ** 6)
         points = []
         for _ in range(rng.randint(200, 2000)):
-            t += 3600
+            clock[0] += 3600
             level *= rng.uniform(0.97, 1.03)
             value = int(level) if rng.random() < 0.5 else round(level, rng.randint(1, 6))
-            points.append("[%d,%s]" % (t, value))
-        out.write('{"metric":"%s","country":"%s","points":[%s]}' % (
+            points.append("[%d,%s]" % (clock[0], value))
+        return '{"metric":"%s","country":"%s","points":[%s]}' % (
             rng.choice(("streams", "listeners", "followers")), rng.choice(COUNTRIES),
-            ",".join(points)))
-    out.write("]}")
+            ",".join(points))
+    write_list(out, size, item, count=False)
 
 
 SHAPES = {"metrics": metrics, "text": text, "irregular": irregular, "series": series}
