@@ -86,6 +86,10 @@ int AttemptWatch::OnConnected(void* self, char*, char*, int, int) {
 int AttemptWatch::OnProgress(void* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
   auto& watch = *static_cast<AttemptWatch*>(self);
   if (!watch.span_start_) return 0;
+  // Bytes are counted only where a span begins or ends, which spares a system
+  // call on each of the many calls in between.
+  const Clock::time_point now = Clock::now();
+  if (watch.span_base_ >= 0 && now - *watch.span_start_ < watch.bounds_.stall) return 0;
   curl_off_t counted = 0;
   if (const std::optional<curl_off_t> bytes = connectionBytes(watch.api_, watch.curl_)) {
     counted = *bytes;
@@ -94,11 +98,12 @@ int AttemptWatch::OnProgress(void* self, curl_off_t, curl_off_t received, curl_o
     watch.api_.easy_getinfo(watch.curl_, CURLINFO_HEADER_SIZE, &header_bytes);
     counted = received + header_bytes;
   }
-  // A redirect, or a new connection, starts the count anew.
-  if (watch.span_base_ < 0 || counted < watch.span_base_) watch.span_base_ = counted;
-  const Clock::time_point now = Clock::now();
-  if (now - *watch.span_start_ < watch.bounds_.stall) return 0;
-  if (counted - watch.span_base_ >= watch.bounds_.stall_bytes) {
+  if (watch.span_base_ < 0) {  // the first call since the connection was ready
+    watch.span_base_ = counted;
+    return 0;
+  }
+  // A count that went back belongs to a new connection or a redirect: it starts anew.
+  if (counted < watch.span_base_ || counted - watch.span_base_ >= watch.bounds_.stall_bytes) {
     watch.span_start_ = now;
     watch.span_base_ = counted;
     return 0;
