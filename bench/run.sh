@@ -171,6 +171,22 @@ goal() {  # number label value op target load [unit]
 # take a quarter of the whole run.
 only_shapes=${SN_BENCH_ONLY_SHAPES:-}
 
+# Appends to the array named $1 the peers that sn is compared with on one answer, each a name
+# and a command: curl to a file, curl into jq and into gojq (when installed), and with "httpie"
+# as $5 httpie too (when installed). $2 is the Authorization header, $3 the URL, and the
+# outputs go to $work/$4<peer>.json.
+add_peers() {  # array auth url output-prefix [httpie]
+  local -n into=$1
+  local auth=$2 url=$3 out="$work/$4"
+  into+=("curl -o file" "curl -s -H '$auth' '$url' -o ${out}curl.json"
+    "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > ${out}jq.json")
+  command -v gojq >/dev/null && into+=("curl | gojq . > file" "curl -s -H '$auth' '$url' | gojq . > ${out}gojq.json")
+  if [ "${5:-}" = httpie ] && command -v http >/dev/null; then
+    into+=("httpie > file" "http --ignore-stdin --pretty=format GET '$url' '$auth' > ${out}http.json")
+  fi
+  return 0
+}
+
 # bench/formats.sh run alone measures its part and nothing else.
 if [ -n "${SN_BENCH_ONLY_FORMATS:-}" ]; then
   . bench/formats.sh
@@ -207,12 +223,8 @@ HOME=$home "$sn" tracks list >/dev/null  # fetches and stores sn's access token 
 timed="/usr/bin/time -f %M -o $peak_file"  # peak memory: median_peak reads what it writes
 
 if [ -z "$only_shapes" ]; then
-  large=(
-    "sn > file" "HOME=$home $sn tracks list > $work/sn.json"
-    "curl -o file" "curl -s -H '$auth' '$url' -o $work/curl.json"
-    "curl | jq . > file" "curl -s -H '$auth' '$url' | jq . > $work/jq.json")
-  command -v gojq >/dev/null && large+=("curl | gojq . > file" "curl -s -H '$auth' '$url' | gojq . > $work/gojq.json")
-  command -v http >/dev/null && large+=("httpie > file" "http --ignore-stdin --pretty=format GET '$url' '$auth' > $work/http.json")
+  large=("sn > file" "HOME=$home $sn tracks list > $work/sn.json")
+  add_peers large "$auth" "$url" "" httpie
   measure "$work/large.json" -- "${large[@]}"
   printer_ms=$(printer_cpu_ms "$work/body.json")
   # (3) The instructions of the same answer, which the load does not move.
@@ -259,14 +271,8 @@ if [ -z "$only_shapes" ]; then
   small_bytes=$(curl -s -H "$small_auth" "$small_url" | wc -c)
   small_sn="HOME=$home_small $sn search 'tomas velde' --type=tracks --limit=3"
   eval "$small_sn" >/dev/null
-  small=(
-    "sn > file" "$small_sn > $work/small-sn.json"
-    "curl -o file" "curl -s -H '$small_auth' '$small_url' -o $work/small-curl.json"
-    "curl | jq . > file" "curl -s -H '$small_auth' '$small_url' | jq . > $work/small-jq.json")
-  command -v gojq >/dev/null &&
-    small+=("curl | gojq . > file" "curl -s -H '$small_auth' '$small_url' | gojq . > $work/small-gojq.json")
-  command -v http >/dev/null &&
-    small+=("httpie > file" "http --ignore-stdin --pretty=format GET '$small_url' '$small_auth' > $work/small-http.json")
+  small=("sn > file" "$small_sn > $work/small-sn.json")
+  add_peers small "$small_auth" "$small_url" small- httpie
   measure "$work/small.json" -- "${small[@]}"
 
   # (5) Start-up. The completion command may not exist (yet): it is left out when it fails.
@@ -319,12 +325,8 @@ for shape in "${shape_names[@]}"; do
   shape_auth="Authorization: Bearer $(access_token)"
   shape_url="$origin/api/track/list/filter"
   HOME=$shape_home "$sn" tracks list >"$work/shape-sn.json"
-  shape_cmds=(
-    "sn > file" "HOME=$shape_home $sn tracks list > $work/shape-sn.json"
-    "curl -o file" "curl -s -H '$shape_auth' '$shape_url' -o $work/shape-curl.json"
-    "curl | jq . > file" "curl -s -H '$shape_auth' '$shape_url' | jq . > $work/shape-jq.json")
-  command -v gojq >/dev/null &&
-    shape_cmds+=("curl | gojq . > file" "curl -s -H '$shape_auth' '$shape_url' | gojq . > $work/shape-gojq.json")
+  shape_cmds=("sn > file" "HOME=$shape_home $sn tracks list > $work/shape-sn.json")
+  add_peers shape_cmds "$shape_auth" "$shape_url" shape-
   measure "$work/shape-$shape.json" -- "${shape_cmds[@]}"
   eval "shape_instructions_$shape=\$(HOME=\$shape_home instructions \"\$sn\" tracks list)"
   eval "shape_peak_$shape=\$(median_peak \"HOME=\$shape_home \$timed \$sn tracks list > \$work/shape-sn.json\")"
