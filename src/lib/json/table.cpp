@@ -6,6 +6,7 @@
 
 #include "lib/json/answer_list.h"
 #include "lib/json/compact.h"
+#include "lib/json/name_filter.h"
 #include "lib/json/token_walk.h"
 
 namespace sn {
@@ -45,7 +46,12 @@ std::uint32_t JsonTable::ChildOf(std::uint32_t node, std::string_view name, std:
   if (node != 0) path += '.';
   path += name;
   const Want want = WantOf(node, path);
-  nodes_.push_back({.name = std::string(name), .path = std::move(path), .want = want});
+  const bool plain = name.find_first_of("\\\"") == std::string_view::npos;
+  nodes_.push_back({.name = std::string(name),
+                    .plain = plain,
+                    .padded = plain ? std::string(name) + std::string(8, '\0') : std::string(),
+                    .path = std::move(path),
+                    .want = want});
   Node& parent = nodes_[node];
   parent.children.push_back(child);
   if (parent.children.size() > kListedChildren) {
@@ -57,6 +63,25 @@ std::uint32_t JsonTable::ChildOf(std::uint32_t node, std::string_view name, std:
     }
   }
   return child;
+}
+
+[[gnu::always_inline]] inline std::uint32_t JsonTable::MemberNode(const JsonTokens& tokens, std::uint32_t node, std::size_t i,
+                                   std::size_t ordinal) {
+  const std::vector<std::uint32_t>& children = nodes_[node].children;
+  if (ordinal < children.size()) {
+    const Node& child = nodes_[children[ordinal]];
+    const std::uint32_t mark = tokens.verbatim_mark();
+    const std::size_t begin = (tokens.index()[i] & ~mark) + 1;
+    const std::size_t colon = tokens.index()[i + 1] & ~mark;
+    // The bytes of a plain name, its closing quote right after them: that
+    // name (a name with blanks before its colon is decoded).
+    if (child.plain && colon - begin == child.name.size() + 1 &&
+        json_walk::SameBytes(tokens.text().data() + begin, child.padded.data(),
+                             child.name.size())) {
+      return children[ordinal];
+    }
+  }
+  return ChildOf(node, StringText(tokens, i, scratch_), ordinal);
 }
 
 JsonTable::Want JsonTable::WantOf(std::uint32_t parent, std::string_view path) const {
@@ -74,7 +99,7 @@ JsonTable::Want JsonTable::WantOf(std::uint32_t parent, std::string_view path) c
   return want;
 }
 
-std::size_t JsonTable::ColumnOf(std::uint32_t node) {
+[[gnu::always_inline]] inline std::size_t JsonTable::ColumnOf(std::uint32_t node) {
   if (nodes_[node].column < 0) {
     nodes_[node].column = static_cast<std::int64_t>(columns_.size());
     columns_.push_back(node);
@@ -92,37 +117,50 @@ std::size_t JsonTable::AddMembers(const JsonTokens& tokens, std::uint32_t node, 
     return SkipValue(tokens, open);
   }
   // Each value is walked once, by AddValue, which tells where the next member starts.
+  const char* const text = tokens.text().data();
+  const std::uint32_t* const at = tokens.index();
+  const std::uint32_t position = ~tokens.verbatim_mark();
   const std::uint32_t object = ++objects_;
   std::size_t i = open + 1;
-  while (tokens.Kind(i) != '}') {
-    const std::uint32_t child = ChildOf(node, StringText(tokens, i, scratch_), ordinal++);
+  while (text[at[i] & position] != '}') {
+    const std::uint32_t child = MemberNode(tokens, node, i, ordinal++);
     // A name seen before in this object, which a page that was only checked
     // does not tell: Add adds the page again.
     repeats_ |= nodes_[child].object == object;
     nodes_[child].object = object;
     i = AddValue(tokens, child, i + 2);
-    if (tokens.Kind(i) == ',') ++i;
+    if (text[at[i] & position] == ',') ++i;
   }
   return i + 1;
 }
 
-std::size_t JsonTable::AddValue(const JsonTokens& tokens, std::uint32_t node, std::size_t i) {
-  const Want want = nodes_[node].want;
+[[gnu::always_inline]] inline std::size_t JsonTable::AddValue(const JsonTokens& tokens,
+                                                              std::uint32_t node, std::size_t i) {
   const char kind = tokens.Kind(i);
-  const bool container = kind == '{' || kind == '[';
-  if (want != Want::kSkip && kind == '{' && tokens.Kind(i + 1) != '}') {
-    return AddMembers(tokens, node, i);
-  }
-  const std::size_t end = container ? SkipValue(tokens, i) : i + 1;
+  if (kind == '{' || kind == '[') return AddContainer(tokens, node, i);
   // Unless kept, no column of it is shown (kPass: only members inside it,
   // and it holds none).
-  if (want != Want::kKeep) return end;
-  const std::size_t column = ColumnOf(node);
-  // null: an empty cell.
-  if (kind != 'n') {
-    page_rows_.cells.push_back({static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(i)});
+  if (nodes_[node].want == Want::kKeep) {
+    const std::size_t column = ColumnOf(node);
+    // null: an empty cell.
+    if (kind != 'n') {
+      page_rows_.cells.push_back(
+          {static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(i)});
+    }
   }
-  return end;
+  return i + 1;
+}
+
+std::size_t JsonTable::AddContainer(const JsonTokens& tokens, std::uint32_t node, std::size_t i) {
+  const Want want = nodes_[node].want;
+  if (want != Want::kSkip && tokens.Kind(i) == '{' && tokens.Kind(i + 1) != '}') {
+    return AddMembers(tokens, node, i);
+  }
+  if (want == Want::kKeep) {
+    page_rows_.cells.push_back(
+        {static_cast<std::uint32_t>(ColumnOf(node)), static_cast<std::uint32_t>(i)});
+  }
+  return SkipValue(tokens, i);
 }
 
 void JsonTable::AddItems(const JsonTokens& tokens) {
@@ -177,7 +215,8 @@ void JsonTable::Forget(std::size_t first_node, std::size_t first_column) {
 void JsonTable::AppendCell(const JsonTokens& tokens, std::size_t i, std::string& out) {
   const char kind = tokens.Kind(i);
   if (kind == '"') {
-    AppendTextCell(StringText(tokens, i, scratch_), kind_, out);
+    const std::string_view quoted = tokens.Scalar(i);
+    AppendJsonTextCell(quoted.substr(1, quoted.size() - 2), kind_, out, scratch_);
   } else if (kind == '[' || kind == '{') {
     scratch_.clear();
     AppendCompactTokens(tokens, i, SkipValue(tokens, i), scratch_);
@@ -248,18 +287,33 @@ void JsonTable::WriteRows(const Rows& rows, const std::vector<std::int64_t>& pla
   const char separator = kind_ == TableKind::kCsv ? ',' : '\t';
   std::size_t offset = 0;
   for (std::size_t r = 0; r < rows.starts.size(); ++r) {
+    const std::size_t first = rows.starts[r];
     const std::size_t last = r + 1 < rows.starts.size() ? rows.starts[r + 1] : rows.cells.size();
-    std::fill(row.begin(), row.end(), Slot{});
-    for (std::size_t c = rows.starts[r]; c < last; ++c) {
-      const Cell& cell = rows.cells[c];
-      if (const std::int64_t at = place[cell.column]; at >= 0) {
-        row[static_cast<std::size_t>(at)] = {&cell, offset};
-      }
-      offset += cell.value;
+    // Mostly an item has a cell for each column shown, in their order: those
+    // are written as they come.
+    bool in_order = last - first == shown;
+    for (std::size_t c = first; in_order && c < last; ++c) {
+      in_order = place[rows.cells[c].column] == static_cast<std::int64_t>(c - first);
     }
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i != 0) text += separator;
-      if (row[i].cell != nullptr) write_cell(*row[i].cell, row[i].offset, text);
+    if (in_order) {
+      for (std::size_t c = first; c < last; ++c) {
+        if (c != first) text += separator;
+        write_cell(rows.cells[c], offset, text);
+        offset += rows.cells[c].value;
+      }
+    } else {
+      std::fill(row.begin(), row.end(), Slot{});
+      for (std::size_t c = first; c < last; ++c) {
+        const Cell& cell = rows.cells[c];
+        if (const std::int64_t at = place[cell.column]; at >= 0) {
+          row[static_cast<std::size_t>(at)] = {&cell, offset};
+        }
+        offset += cell.value;
+      }
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i != 0) text += separator;
+        if (row[i].cell != nullptr) write_cell(*row[i].cell, row[i].offset, text);
+      }
     }
     text += '\n';
     out.Drain();

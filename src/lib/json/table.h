@@ -53,6 +53,10 @@ class JsonTable {
   // a column.
   struct Node {
     std::string name;
+    // Whether name holds no quote or backslash, so that JSON writes it as it
+    // is; then padded is name and eight bytes more, for word-wise compares.
+    bool plain = false;
+    std::string padded;
     std::string path;  // as the header shows it: the names from the item down, joined by dots
     Want want = Want::kKeep;
     std::int64_t column = -1;
@@ -73,12 +77,17 @@ class JsonTable {
   };
 
   std::uint32_t ChildOf(std::uint32_t node, std::string_view name, std::size_t ordinal);
+  // The child of node named by the string at token i, the ordinal-th member of
+  // its object: without decoding the name when the child at that place has it.
+  std::uint32_t MemberNode(const JsonTokens& tokens, std::uint32_t node, std::size_t i,
+                           std::size_t ordinal);
   Want WantOf(std::uint32_t parent, std::string_view path) const;
   std::size_t ColumnOf(std::uint32_t node);
   // Add the object that opens at token open, or the value at token i, under
   // node to the row; the token after it.
   std::size_t AddMembers(const JsonTokens& tokens, std::uint32_t node, std::size_t open);
   std::size_t AddValue(const JsonTokens& tokens, std::uint32_t node, std::size_t i);
+  std::size_t AddContainer(const JsonTokens& tokens, std::uint32_t node, std::size_t i);
   // Adds a row for each item of the page.
   void AddItems(const JsonTokens& tokens);
   // Forgets the nodes from the first_node-th and the columns from the
