@@ -187,6 +187,10 @@ void JsonTable::Add(const JsonTokens& tokens) {
   const std::size_t first_column = columns_.size();
   page_ = &tokens;
   repeats_ = false;
+  // Room for as many cells as the page can have values (every value but a
+  // lone scalar comes with a comma, a colon or a bracket), made once: only
+  // what is written is ever touched.
+  page_rows_.cells.reserve(tokens.size() / 2);
   AddItems(tokens);
   if (repeats_) {
     // Rare enough that the page's columns are found anew.
