@@ -71,8 +71,8 @@ std::string WrittenFrom(const sn::JsonDocument& document, sn::OutputFormat forma
 // The answer in format, read as the client reads it for that format.
 std::string Written(const std::string& input, sn::OutputFormat format) {
   std::string json = input;
-  const sn::Result<sn::JsonDocument> document = sn::ReadJson(
-      json, sn::JsonTopLevel::kAnyValue, nullptr, sn::ReadingFor({.format = format}));
+  const sn::Result<sn::JsonDocument> document =
+      sn::ReadJson(json, sn::JsonTopLevel::kAnyValue, nullptr, sn::ReadingFor({.format = format}));
   Check(static_cast<bool>(document));
   return WrittenFrom(*document, format);
 }

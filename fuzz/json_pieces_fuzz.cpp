@@ -31,7 +31,8 @@ std::string Outcome(sn::JsonTokens& tokens, sn::Status read,
       if (printing) seen += tokens.Verbatim(i) ? "v" : "e";
       seen += tokens.Scalar(i);
     }
-    if (const sn::JsonTokens::Repeating* object = printing || i == 0 ? tokens.Repeats(i) : nullptr) {
+    if (const sn::JsonTokens::Repeating* object =
+            printing || i == 0 ? tokens.Repeats(i) : nullptr) {
       seen += "{repeats " + std::to_string(object->end);
       for (const sn::JsonTokens::Member& member : tokens.Members(*object)) {
         seen += " " + std::to_string(member.name) + ":" + std::to_string(member.value);
@@ -93,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prefix.append(simdjson::SIMDJSON_PADDING, '"');
     checked_ahead.Arrived(std::string_view(prefix).substr(0, end), text.size());
   }
-  if (Outcome(checked_ahead, checked_ahead.Read(text, accept, check), check) !=
-      expected_checked) {
+  if (Outcome(checked_ahead, checked_ahead.Read(text, accept, check), check) != expected_checked) {
     std::abort();
   }
   return 0;

@@ -117,9 +117,8 @@ class JsonTokens::Checker {
       const char c = text[p];
       if (c == ',') {
         want_value = true;
-        if (in_object &&
-            (error = Names<kNearEnd, kPlan>(text, at, mark, n, stop, i, want_value)) !=
-                JsonFault::kNone) {
+        if (in_object && (error = Names<kNearEnd, kPlan>(text, at, mark, n, stop, i, want_value)) !=
+                             JsonFault::kNone) {
           break;
         }
       } else if (c == (in_object ? '}' : ']')) {

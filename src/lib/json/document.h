@@ -47,8 +47,8 @@ class JsonReadAhead {
   void Arrived(const std::string& json);
 
  private:
-  friend Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept,
-                                       JsonReadAhead* ahead, JsonReading reading);
+  friend Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept, JsonReadAhead* ahead,
+                                       JsonReading reading);
   std::unique_ptr<JsonTokens> tokens_;
 };
 
@@ -67,8 +67,8 @@ class JsonDocument {
   std::string_view received() const;
 
  private:
-  friend Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept,
-                                       JsonReadAhead* ahead, JsonReading reading);
+  friend Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept, JsonReadAhead* ahead,
+                                       JsonReading reading);
 
   JsonDocument(std::string& json, std::unique_ptr<JsonTokens> tokens,
                std::optional<std::string> mended_from);

@@ -65,8 +65,9 @@ std::uint32_t JsonTable::ChildOf(std::uint32_t node, std::string_view name, std:
   return child;
 }
 
-[[gnu::always_inline]] inline std::uint32_t JsonTable::MemberNode(const JsonTokens& tokens, std::uint32_t node, std::size_t i,
-                                   std::size_t ordinal) {
+[[gnu::always_inline]] inline std::uint32_t JsonTable::MemberNode(const JsonTokens& tokens,
+                                                                  std::uint32_t node, std::size_t i,
+                                                                  std::size_t ordinal) {
   const std::vector<std::uint32_t>& children = nodes_[node].children;
   if (ordinal < children.size()) {
     const Node& child = nodes_[children[ordinal]];

@@ -70,7 +70,7 @@ class JsonTable {
     std::uint32_t column;
     std::uint32_t value;
   };
-  // Cells and where each row's start, in the order of the items.
+  // Cells, and where each row starts among them, in the order of the items.
   struct Rows {
     std::vector<Cell> cells;
     std::vector<std::size_t> starts;
@@ -98,7 +98,8 @@ class JsonTable {
   // The columns in the order the table shows them, by their index in
   // columns_, or -1 for a field that no item has; and the header's names.
   std::vector<std::int64_t> ShownColumns(std::vector<std::string_view>& names) const;
-  // Writes the rows, each of its cells written by write(value, out) at place[column].
+  // Writes the rows, a cell at place[column] of the shown columns by
+  // write_cell(cell, offset, out), offset being where a kept cell's text starts.
   template <typename WriteCell>
   void WriteRows(const Rows& rows, const std::vector<std::int64_t>& place, std::size_t shown,
                  ChunkedText& out, WriteCell&& write_cell);
@@ -110,7 +111,7 @@ class JsonTable {
   const JsonTokens* page_ = nullptr;    // the last page added
   Rows page_rows_;
   Rows kept_rows_;
-  std::string kept_;  // the kept cells' text, quoted or escaped
+  std::string kept_;           // the kept cells' text, quoted or escaped
   std::uint32_t objects_ = 0;  // objects walked by AddMembers
   // Whether a name was seen twice in an object of the page; then the page is
   // added again, each object's members found by comparing their names.

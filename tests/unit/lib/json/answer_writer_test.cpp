@@ -139,10 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"repeated_names_csv", R"({"obj": [{"a": 1, "b": 0, "a": 2}]})", kCsv, "",
                    "a,b\n2,0\n"},
         // The last "obj" is the list, as the printer shows one "obj".
-        FormatCase{"repeated_list_ndjson", R"({"obj": [1], "n": 0, "obj": [2, {"x": 3}]})",
-                   kNdjson, "", "2\n{\"x\":3}\n"},
-        FormatCase{"repeated_list_csv", R"({"obj": [1], "n": 0, "obj": [2, {"x": 3}]})", kCsv,
-                   "", "value,x\n2,\n,3\n"},
+        FormatCase{"repeated_list_ndjson", R"({"obj": [1], "n": 0, "obj": [2, {"x": 3}]})", kNdjson,
+                   "", "2\n{\"x\":3}\n"},
+        FormatCase{"repeated_list_csv", R"({"obj": [1], "n": 0, "obj": [2, {"x": 3}]})", kCsv, "",
+                   "value,x\n2,\n,3\n"},
         FormatCase{"repeated_nested_csv", R"({"obj": [{"s": {"a": 1}, "t": 0, "s": {"b": 2}}]})",
                    kCsv, "", "s.b,t\n2,0\n"},
         FormatCase{"repeated_nested_fields_ndjson",
@@ -189,10 +189,10 @@ std::string ListingWritten(const OutputOptions& options, std::vector<std::string
 
 TEST(AnswerFormats, TablesOfSeveralPagesHaveTheColumnsOfAll) {
   for (const JsonReading reading : {JsonReading::kForPrinting, JsonReading::kCheckOnly}) {
-    EXPECT_EQ(ListingWritten({.format = kCsv},
-                             {R"({"obj": [{"a": 1}]})", R"({"obj": [{"b": 2}, {"a": 3}]})"},
-                             reading),
-              "a,b\n1,\n,2\n3,\n");
+    EXPECT_EQ(
+        ListingWritten({.format = kCsv},
+                       {R"({"obj": [{"a": 1}]})", R"({"obj": [{"b": 2}, {"a": 3}]})"}, reading),
+        "a,b\n1,\n,2\n3,\n");
     // A name repeated on a later page: the columns the earlier pages found
     // stay, and the first value of the repeated name gives none.
     EXPECT_EQ(ListingWritten({.format = kTsv},
