@@ -3,7 +3,8 @@
 // bytes received; compact reads back as the document, numbers as written;
 // ndjson as the items of its list, one a line; csv and tsv as a table of a
 // row per item, whose cells hold each member's text and number as written.
-// A listing of that one page prints the same.
+// A listing of that one page prints the same, and so does the answer read
+// for printing rather than as the format needs it (checked only, mostly).
 #include <simdjson.h>
 
 #include <cstddef>
@@ -59,13 +60,21 @@ std::vector<Value> Items(const Value& document) {
   return {document};
 }
 
-std::string Written(const sn::JsonDocument& document, std::string_view received,
-                    sn::OutputFormat format) {
+std::string WrittenFrom(const sn::JsonDocument& document, sn::OutputFormat format) {
   std::ostringstream out;
   sn::AnswerWriter writer({.format = format}, out);
-  Check(static_cast<bool>(writer.Page(document, received)));
+  Check(static_cast<bool>(writer.Page(document)));
   Check(static_cast<bool>(writer.Finish()));
   return out.str();
+}
+
+// The answer in format, read as the client reads it for that format.
+std::string Written(const std::string& input, sn::OutputFormat format) {
+  std::string json = input;
+  const sn::Result<sn::JsonDocument> document =
+      sn::ReadJson(json, sn::JsonTopLevel::kAnyValue, nullptr, sn::ReadingFor({.format = format}));
+  Check(static_cast<bool>(document));
+  return WrittenFrom(*document, format);
 }
 
 // The document written as one page of a listing of one page.
@@ -214,11 +223,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string json = input;
   const sn::Result<sn::JsonDocument> document = sn::ReadJson(json, sn::JsonTopLevel::kAnyValue);
   if (!document) return 0;
-  Check(Written(*document, input, sn::OutputFormat::kRaw) == input);
-  const std::string compact = Written(*document, input, sn::OutputFormat::kCompact);
-  const std::string ndjson = Written(*document, input, sn::OutputFormat::kNdjson);
-  const std::string csv = Written(*document, input, sn::OutputFormat::kCsv);
-  const std::string tsv = Written(*document, input, sn::OutputFormat::kTsv);
+  Check(Written(input, sn::OutputFormat::kRaw) == input);
+  Check(WrittenFrom(*document, sn::OutputFormat::kRaw) == input);
+  const std::string compact = Written(input, sn::OutputFormat::kCompact);
+  const std::string ndjson = Written(input, sn::OutputFormat::kNdjson);
+  const std::string csv = Written(input, sn::OutputFormat::kCsv);
+  const std::string tsv = Written(input, sn::OutputFormat::kTsv);
+  Check(WrittenFrom(*document, sn::OutputFormat::kCompact) == compact);
+  Check(WrittenFrom(*document, sn::OutputFormat::kNdjson) == ndjson);
+  Check(WrittenFrom(*document, sn::OutputFormat::kCsv) == csv);
+  Check(WrittenFrom(*document, sn::OutputFormat::kTsv) == tsv);
   // A listing of one page prints as the answer alone, but for raw, which
   // drops the blanks around the items.
   if (const std::optional<sn::AnswerList> list = sn::FindAnswerList(document->tokens())) {

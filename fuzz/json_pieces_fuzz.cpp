@@ -2,7 +2,9 @@
 // as the bytes arrive in steps: whatever the pieces and the steps, the
 // outcome must be the one of reading the bytes in one go, the decoder's
 // message or every token with its marks, and the plans of objects whose
-// names repeat.
+// names repeat. A reading that only checks must refuse the same documents
+// with the same message, and find the same tokens and the same plan of the
+// top-level object.
 #include <simdjson.h>
 
 #include <cstddef>
@@ -15,18 +17,22 @@
 
 namespace {
 
-// All that a reading tells, as text.
-std::string Outcome(sn::JsonTokens& tokens, sn::Status read) {
+// All that a reading tells, as text; checked only, no marks and the plan of
+// the top-level object alone.
+std::string Outcome(sn::JsonTokens& tokens, sn::Status read,
+                    sn::JsonReading reading = sn::JsonReading::kForPrinting) {
   if (!read) return "error: " + read.error().message;
+  const bool printing = reading == sn::JsonReading::kForPrinting;
   std::string seen;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     seen += std::to_string(tokens.Start(i) - tokens.text().data());
     if (tokens.Kind(i) == '"' || tokens.Kind(i) == '-' ||
         (tokens.Kind(i) >= '0' && tokens.Kind(i) <= '9')) {
-      seen += tokens.Verbatim(i) ? "v" : "e";
+      if (printing) seen += tokens.Verbatim(i) ? "v" : "e";
       seen += tokens.Scalar(i);
     }
-    if (const sn::JsonTokens::Repeating* object = tokens.Repeats(i)) {
+    if (const sn::JsonTokens::Repeating* object =
+            printing || i == 0 ? tokens.Repeats(i) : nullptr) {
       seen += "{repeats " + std::to_string(object->end);
       for (const sn::JsonTokens::Member& member : tokens.Members(*object)) {
         seen += " " + std::to_string(member.name) + ":" + std::to_string(member.value);
@@ -54,6 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sn::JsonTokens whole;
   const std::string expected = Outcome(whole, whole.Read(text, accept));
 
+  const sn::JsonReading check = sn::JsonReading::kCheckOnly;
+  const std::string expected_checked =
+      expected.starts_with("error: ") ? expected : Outcome(whole, sn::Success(), check);
+  sn::JsonTokens checked(piece);
+  if (Outcome(checked, checked.Read(text, accept, check), check) != expected_checked) {
+    std::abort();
+  }
+  for (std::size_t i = 0; i < checked.size(); ++i) {
+    // Checked only, nothing is marked, and nothing but the top-level object planned.
+    if (checked.Verbatim(i) || (i != 0 && checked.Repeats(i) != nullptr)) std::abort();
+  }
+
   sn::JsonTokens pieces(piece);
   if (Outcome(pieces, pieces.Read(text, accept)) != expected) std::abort();
 
@@ -67,5 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ahead.Arrived(std::string_view(prefix).substr(0, end), text.size());
   }
   if (Outcome(ahead, ahead.Read(text, accept)) != expected) std::abort();
+
+  // Checked only while arriving, as the client reads an answer for raw, say.
+  sn::JsonTokens checked_ahead(piece);
+  checked_ahead.Begin(accept, check);
+  for (std::size_t end = step; end < text.size(); end += step) {
+    std::string prefix(text.substr(0, end));
+    prefix.append(simdjson::SIMDJSON_PADDING, '"');
+    checked_ahead.Arrived(std::string_view(prefix).substr(0, end), text.size());
+  }
+  if (Outcome(checked_ahead, checked_ahead.Read(text, accept, check), check) != expected_checked) {
+    std::abort();
+  }
   return 0;
 }

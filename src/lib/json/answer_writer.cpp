@@ -10,6 +10,23 @@
 
 namespace sn {
 
+JsonReading ReadingFor(const OutputOptions& options) {
+  switch (options.format) {
+    case OutputFormat::kRaw:
+    case OutputFormat::kCsv:  // the table finds repeated names itself
+    case OutputFormat::kTsv:
+      return JsonReading::kCheckOnly;
+    case OutputFormat::kCompact:
+    case OutputFormat::kNdjson:
+      // Items picked by their members' names see a repeated name once, as
+      // the printer shows it.
+      return options.fields.empty() ? JsonReading::kCheckOnly : JsonReading::kForPrinting;
+    case OutputFormat::kPretty:
+      break;
+  }
+  return JsonReading::kForPrinting;
+}
+
 AnswerWriter::AnswerWriter(const OutputOptions& options, std::ostream& out)
     : options_(options), out_(out), text_(out) {
   if (options.format == OutputFormat::kCsv || options.format == OutputFormat::kTsv) {
@@ -18,9 +35,9 @@ AnswerWriter::AnswerWriter(const OutputOptions& options, std::ostream& out)
   }
 }
 
-Status AnswerWriter::Page(const JsonDocument& document, std::string_view received) {
+Status AnswerWriter::Page(const JsonDocument& document) {
   if (options_.format == OutputFormat::kPretty) return WriteJson(document, out_, options_.color);
-  return Write(document.tokens(), received);
+  return Write(document.tokens(), document.received());
 }
 
 Status AnswerWriter::Write(const JsonTokens& tokens, std::string_view received) {
@@ -45,7 +62,13 @@ Status AnswerWriter::Write(const JsonTokens& tokens, std::string_view received) 
 }
 
 Status AnswerWriter::ListingPage(const JsonTokens& page, const AnswerList& list) {
-  if (options_.format == OutputFormat::kNdjson || table_) return Write(page, {});
+  if (table_) {
+    // The page goes before the table is written.
+    table_->Add(page);
+    table_->Keep();
+    return Success();
+  }
+  if (options_.format == OutputFormat::kNdjson) return Write(page, {});
   const bool raw = options_.format == OutputFormat::kRaw;
   const std::size_t close = list.end - 1;
   const bool empty = list.open + 1 == close;

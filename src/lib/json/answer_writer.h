@@ -22,6 +22,11 @@ struct OutputOptions {
   bool color = false;     // for pretty alone
 };
 
+// What the reading of an answer must learn for the writer of options: pretty
+// and the writers that pick members by name need all that a reading for
+// printing learns, the others need the answer only checked.
+JsonReading ReadingFor(const OutputOptions& options);
+
 // Writes one answer, or the pages of one listing one after another, to out.
 // What it writes is flushed as each answer or page comes, but for csv and
 // tsv, whose columns are those of every page: their table is written by
@@ -30,9 +35,10 @@ class AnswerWriter {
  public:
   AnswerWriter(const OutputOptions& options, std::ostream& out);
 
-  // Writes document, an answer of which received holds the bytes as they
-  // arrived (for raw). The Error of a failed write, as WriteJson gives it.
-  [[nodiscard]] Status Page(const JsonDocument& document, std::string_view received);
+  // Writes document, read as ReadingFor(options) says; csv and tsv write
+  // from it in Finish, so it must live until then. The Error of a failed
+  // write, as WriteJson gives it.
+  [[nodiscard]] Status Page(const JsonDocument& document);
   // Writes one page of a listing, list being the list in it, as it comes:
   // raw and compact as one document, the first page's with its list holding
   // the items of every page (its end waits for Finish); ndjson as a line

@@ -21,13 +21,15 @@
 namespace sn {
 
 // Proves the tokens one sound JSON value, since nothing may be printed from a
-// document that turns out broken further on. On the way it marks the scalars
-// that print as they stand and plans the objects in which a name repeats. It
-// walks as far as the tokens indexed so far allow and takes up from there
-// when more are.
+// document that turns out broken further on. Read for printing, it also marks
+// the scalars that print as they stand and plans the objects in which a name
+// repeats; checked only, it plans the top-level object alone, which tells
+// what list an answer holds. It walks as far as the tokens indexed so far
+// allow and takes up from there when more are.
 class JsonTokens::Checker {
  public:
-  Checker(JsonTokens& tokens, JsonTopLevel accept) : tokens_(tokens), accept_(accept) {}
+  Checker(JsonTokens& tokens, JsonTopLevel accept, JsonReading reading)
+      : tokens_(tokens), accept_(accept), reading_(reading) {}
 
   // Walks the tokens not walked yet. Unless whole, stops short of the last
   // few, whose ends and followers are not indexed yet. A fault, or none:
@@ -44,16 +46,20 @@ class JsonTokens::Checker {
       const char top = tokens_.Kind(0);
       if (top != '{' && top != 'n') return JsonFault::kNotObjectOrNull;
     }
-    if (const JsonFault fault = Steps<false>(inside); fault != JsonFault::kNone || !whole) {
+    const bool plan = reading_ == JsonReading::kForPrinting;
+    if (const JsonFault fault = plan ? Steps<false, true>(inside) : Steps<false, false>(inside);
+        fault != JsonFault::kNone || !whole) {
       return fault;
     }
-    return Steps<true>(stop);
+    return plan ? Steps<true, true>(stop) : Steps<true, false>(stop);
   }
 
  private:
   // Walks from token i_ while it is below stop; kNearEnd when a step may
-  // reach the end of the tokens.
-  template <bool kNearEnd>
+  // reach the end of the tokens, kPlan when reading for printing. Checked
+  // only, no scalar is marked (the mark is 0), and only the top-level
+  // object's names are planned.
+  template <bool kNearEnd, bool kPlan>
   JsonFault Steps(std::size_t stop) {
     const char* const text = tokens_.text_.data();
     std::uint32_t* const at = tokens_.at_;
@@ -72,7 +78,7 @@ class JsonTokens::Checker {
         const std::uint32_t p = at[i];
         const char c = text[p];
         if (c == '"') {
-          if ((error = String(text, at, mark, i)) != JsonFault::kNone) break;
+          if ((error = String<kPlan>(text, at, mark, i)) != JsonFault::kNone) break;
           ++i;
           want_value = false;
         } else if (c == '{' || c == '[') {
@@ -88,12 +94,12 @@ class JsonTokens::Checker {
             in_object = Close(++i);
             want_value = false;
           } else if (in_object) {
-            if ((error = Names<kNearEnd>(text, at, mark, n, stop, i, want_value)) !=
+            if ((error = Names<kNearEnd, kPlan>(text, at, mark, n, stop, i, want_value)) !=
                 JsonFault::kNone)
               break;
           }
         } else {
-          if ((error = Atom(text, at, mark, i)) != JsonFault::kNone) break;
+          if ((error = Atom<kPlan>(text, at, mark, i)) != JsonFault::kNone) break;
           ++i;
           want_value = false;
         }
@@ -111,8 +117,8 @@ class JsonTokens::Checker {
       const char c = text[p];
       if (c == ',') {
         want_value = true;
-        if (in_object &&
-            (error = Names<kNearEnd>(text, at, mark, n, stop, i, want_value)) != JsonFault::kNone) {
+        if (in_object && (error = Names<kNearEnd, kPlan>(text, at, mark, n, stop, i, want_value)) !=
+                             JsonFault::kNone) {
           break;
         }
       } else if (c == (in_object ? '}' : ']')) {
@@ -174,19 +180,21 @@ class JsonTokens::Checker {
   // in steps of the walk (a member reads no further than the token after
   // its value, three past its name): it stops at a value that is an object
   // or a list (want_value), or at the comma or "}" after a value.
-  template <bool kNearEnd>
+  template <bool kNearEnd, bool kPlan>
   [[gnu::always_inline]] JsonFault Names(const char* text, std::uint32_t* at, std::uint32_t mark,
                                          std::size_t n, std::size_t stop, std::size_t& i,
                                          bool& want_value) {
     if constexpr (kNearEnd) {
-      return Member<true>(text, at, mark, n, i);
+      return Member<true, kPlan>(text, at, mark, n, i);
     } else {
       for (;;) {
-        if (const JsonFault error = Member<false>(text, at, mark, n, i); error != JsonFault::kNone)
+        if (const JsonFault error = Member<false, kPlan>(text, at, mark, n, i);
+            error != JsonFault::kNone)
           return error;
         const char c = text[at[i]];
         if (c == '{' || c == '[') return JsonFault::kNone;
-        if (const JsonFault error = c == '"' ? String(text, at, mark, i) : Atom(text, at, mark, i);
+        if (const JsonFault error =
+                c == '"' ? String<kPlan>(text, at, mark, i) : Atom<kPlan>(text, at, mark, i);
             error != JsonFault::kNone) {
           return error;
         }
@@ -203,11 +211,12 @@ class JsonTokens::Checker {
   // The string at token i. Control characters in strings are refused by the
   // first stage already, so only a string that holds a special byte needs a
   // closer look.
+  template <bool kPlan>
   [[gnu::always_inline]] JsonFault String(const char* text, std::uint32_t* at, std::uint32_t mark,
                                           std::size_t i) {
     const std::uint32_t p = at[i];
     if (specials_.NoneIn(p + 1, at[i + 1])) {
-      at[i] = p | mark;
+      if constexpr (kPlan) at[i] = p | mark;
     } else if (!AreValidEscapes({text + p + 1, TokenEnd(text, at[i + 1]) - p - 2})) {
       return JsonFault::kString;
     }
@@ -215,7 +224,7 @@ class JsonTokens::Checker {
   }
 
   // A member's name and colon, from token i on.
-  template <bool kNearEnd>
+  template <bool kNearEnd, bool kPlan>
   [[gnu::always_inline]] JsonFault Member(const char* text, std::uint32_t* at, std::uint32_t mark,
                                           std::size_t n, std::size_t& i) {
     if (kNearEnd && i == n) return JsonFault::kIncomplete;
@@ -224,6 +233,10 @@ class JsonTokens::Checker {
     if (kNearEnd && i + 1 == n) return JsonFault::kIncomplete;
     const std::uint32_t colon = at[i + 1];
     if (text[colon] != ':') return JsonFault::kStructure;
+    if (!kPlan && open_.size() > 1) {
+      i += 2;
+      return String<false>(text, at, mark, i - 2);
+    }
     // The size of the name when no blanks stand before the colon, as in
     // nearly every answer, and else when that size differs from the shape's.
     // With blanks, the bytes compared take in the closing quote, which no
@@ -323,6 +336,7 @@ class JsonTokens::Checker {
   }
 
   // A scalar other than a string, at token i.
+  template <bool kPlan>
   [[gnu::always_inline]] JsonFault Atom(const char* text, std::uint32_t* at, std::uint32_t mark,
                                         std::size_t i) {
     const std::uint32_t p = at[i];
@@ -346,14 +360,14 @@ class JsonTokens::Checker {
       case '8':
       case '9':
         if (IsShortInteger(token)) {
-          at[i] = p | mark;
+          if constexpr (kPlan) at[i] = p | mark;
           return JsonFault::kNone;
         }
         switch (ReadJsonNumber(token)) {
           case JsonNumber::kInvalid:
             return JsonFault::kNumber;
           case JsonNumber::kInteger:
-            at[i] = p | mark;
+            if constexpr (kPlan) at[i] = p | mark;
             break;
           case JsonNumber::kOther:
             break;
@@ -472,6 +486,7 @@ class JsonTokens::Checker {
 
   JsonTokens& tokens_;
   const JsonTopLevel accept_;
+  const JsonReading reading_;
   std::size_t i_ = 0;  // the next token to walk
   bool want_value_ = true;
   json_walk::SpecialBytes specials_;

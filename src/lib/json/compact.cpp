@@ -50,19 +50,22 @@ void AppendCompactJson(std::string_view document, std::string& out) {
 
 namespace {
 
-// Appends the text from run to stop, the blanks before stop left out.
-void AppendBeforeBlanks(const char* text, std::size_t run, std::size_t stop, std::string& out) {
+// The text from run to stop, the blanks before stop left out.
+std::string_view BeforeBlanks(const char* text, std::size_t run, std::size_t stop) {
   while (stop > run && IsBlank(text[stop - 1])) --stop;
-  out.append(text + run, stop - run);
+  return {text + run, stop - run};
+}
+
+void AppendBeforeBlanks(const char* text, std::size_t run, std::size_t stop, std::string& out) {
+  out += BeforeBlanks(text, run, stop);
 }
 
 bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= ' ' && IsBlank(c); }
 
-// The walk of AppendCompactTokens and WriteCompactTokens; drain() is called
-// after each piece is appended to out.
-template <typename Drain>
-void CompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end, std::string& out,
-                   Drain&& drain) {
+// The walk of AppendCompactTokens and WriteCompactTokens: emit(piece) for
+// each piece of text between blanks.
+template <typename Emit>
+void CompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end, Emit&& emit) {
   if (first >= end) return;
   const char* const text = tokens.text().data();
   const std::uint32_t* const at = tokens.index();
@@ -72,8 +75,7 @@ void CompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
     // Token i (or the sentinel after the last token) and blanks before it.
     const std::size_t next = at[i] & position;
     if (i == end || IsBlankByte(text[next - 1])) {
-      AppendBeforeBlanks(text, run, next, out);
-      drain();
+      emit(BeforeBlanks(text, run, next));
       run = next;
     }
   }
@@ -83,12 +85,21 @@ void CompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
 
 void AppendCompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
                          std::string& out) {
-  CompactTokens(tokens, first, end, out, [] {});
+  CompactTokens(tokens, first, end, [&out](std::string_view piece) { out += piece; });
 }
 
 void WriteCompactTokens(const JsonTokens& tokens, std::size_t first, std::size_t end,
                         ChunkedText& out) {
-  CompactTokens(tokens, first, end, out.text(), [&out] { out.Drain(); });
+  CompactTokens(tokens, first, end, [&out](std::string_view piece) {
+    // A document with few blanks is a few long pieces, handed on as they
+    // stand rather than copied into the chunk first.
+    if (piece.size() >= ChunkedText::kChunk) {
+      out.Put(piece);
+    } else {
+      out.text() += piece;
+      out.Drain();
+    }
+  });
 }
 
 void WriteCompactItems(const JsonTokens& tokens, std::size_t open, ChunkedText& out) {

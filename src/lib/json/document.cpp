@@ -26,9 +26,9 @@ std::string_view Document(const std::string& json) {
 JsonReadAhead::JsonReadAhead() = default;
 JsonReadAhead::~JsonReadAhead() = default;
 
-void JsonReadAhead::Begin(JsonTopLevel accept) {
+void JsonReadAhead::Begin(JsonTopLevel accept, JsonReading reading) {
   if (!tokens_) tokens_ = std::make_unique<JsonTokens>();
-  tokens_->Begin(accept);
+  tokens_->Begin(accept, reading);
 }
 
 void JsonReadAhead::Arrived(const std::string& json) {
@@ -44,37 +44,52 @@ void JsonReadAhead::Arrived(const std::string& json) {
   tokens_->Arrived(text, json.capacity());
 }
 
-JsonDocument::JsonDocument(std::string& json, std::unique_ptr<JsonTokens> tokens)
-    : json_(&json), tokens_(std::move(tokens)) {}
+JsonDocument::JsonDocument(std::string& json, std::unique_ptr<JsonTokens> tokens,
+                           std::optional<std::string> mended_from)
+    : json_(&json), tokens_(std::move(tokens)), mended_from_(std::move(mended_from)) {}
 
 JsonDocument::JsonDocument(JsonDocument&& other) noexcept
-    : json_(std::exchange(other.json_, nullptr)), tokens_(std::move(other.tokens_)) {}
+    : json_(std::exchange(other.json_, nullptr)),
+      tokens_(std::move(other.tokens_)),
+      mended_from_(std::move(other.mended_from_)) {}
+
+std::string_view JsonDocument::received() const {
+  if (mended_from_) return *mended_from_;
+  std::string_view text(*json_);
+  text.remove_suffix(simdjson::SIMDJSON_PADDING);
+  return text;
+}
 
 JsonDocument::~JsonDocument() {
   if (json_ != nullptr) json_->resize(json_->size() - simdjson::SIMDJSON_PADDING);
 }
 
-Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept, JsonReadAhead* ahead) {
+Result<JsonDocument> ReadJson(std::string& json, JsonTopLevel accept, JsonReadAhead* ahead,
+                              JsonReading reading) {
   // The padding the decoder reads past the end, as blanks; usually within
   // the capacity the caller reserved.
   json.append(simdjson::SIMDJSON_PADDING, ' ');
   std::unique_ptr<JsonTokens> tokens = ahead != nullptr && ahead->tokens_
                                            ? std::move(ahead->tokens_)
                                            : std::make_unique<JsonTokens>();
-  Status read = tokens->Read(Document(json), accept);
+  Status read = tokens->Read(Document(json), accept, reading);
+  std::optional<std::string> mended_from;
   if (!read && read.error().kind == ErrorKind::kInvalidUtf8) {
     // The decoder refuses invalid UTF-8 anywhere; answers that hold some
-    // still print, with U+FFFD in its place. Rare, so looked at only then.
+    // still print, with U+FFFD in its place. Rare, so looked at only then;
+    // the bytes received are kept aside for those who print them as they
+    // came.
     json.resize(json.size() - simdjson::SIMDJSON_PADDING);
-    json = ReplaceInvalidUtf8(json);
+    mended_from = std::move(json);
+    json = ReplaceInvalidUtf8(*mended_from);
     json.append(simdjson::SIMDJSON_PADDING, ' ');
-    read = tokens->Read(Document(json), accept);
+    read = tokens->Read(Document(json), accept, reading);
   }
   if (!read) {
     json.resize(json.size() - simdjson::SIMDJSON_PADDING);
     return read.error();
   }
-  return JsonDocument(json, std::move(tokens));
+  return JsonDocument(json, std::move(tokens), std::move(mended_from));
 }
 
 }  // namespace sn

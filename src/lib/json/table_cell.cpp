@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "lib/json/strings.h"
+
 namespace sn {
 namespace {
 
@@ -17,6 +19,14 @@ constexpr std::array<bool, 256> kQuotedByte = [] {
   std::array<bool, 256> quoted{};
   for (const char c : {',', '"', '\n', '\r'}) quoted[static_cast<unsigned char>(c)] = true;
   return quoted;
+}();
+
+// The bytes of a text as JSON writes it that make it more than a copy: an
+// escape, and for csv a comma (quotes and line breaks stand escaped there).
+constexpr std::array<bool, 256> kCsvWrittenByte = [] {
+  std::array<bool, 256> special{};
+  special[','] = special['\\'] = true;
+  return special;
 }();
 
 void AppendCsv(std::string_view guard, std::string_view text, std::string& out) {
@@ -69,6 +79,23 @@ void AppendCell(std::string_view guard, std::string_view text, TableKind kind, s
 
 void AppendTextCell(std::string_view text, TableKind kind, std::string& out) {
   AppendCell(StartsLikeFormula(text) ? "'" : "", text, kind, out);
+}
+
+void AppendJsonTextCell(std::string_view written, TableKind kind, std::string& out,
+                        std::string& scratch) {
+  const bool copied =
+      kind == TableKind::kCsv
+          ? std::none_of(written.begin(), written.end(),
+                         [](char c) { return kCsvWrittenByte[static_cast<unsigned char>(c)]; })
+          : written.find('\\') == std::string_view::npos;
+  if (copied && !StartsLikeFormula(written)) {
+    out += written;
+  } else if (written.find('\\') == std::string_view::npos) {
+    AppendTextCell(written, kind, out);
+  } else {
+    scratch = DecodeJsonString(written.data());
+    AppendTextCell(scratch, kind, out);
+  }
 }
 
 void AppendValueCell(std::string_view text, TableKind kind, std::string& out) {

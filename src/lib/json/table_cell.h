@@ -14,6 +14,12 @@ enum class TableKind { kCsv, kTsv };
 // a spreadsheet shows it rather than runs it.
 void AppendTextCell(std::string_view text, TableKind kind, std::string& out);
 
+// Appends a text as AppendTextCell does, given as JSON writes it between its
+// quotes (escapes not yet decoded); scratch holds its decoding when it needs
+// one.
+void AppendJsonTextCell(std::string_view written, TableKind kind, std::string& out,
+                        std::string& scratch);
+
 // Appends a value as the service wrote it (a number, true, false, JSON text)
 // as a cell, never changed but for the quoting or escaping.
 void AppendValueCell(std::string_view text, TableKind kind, std::string& out);

@@ -1,6 +1,7 @@
 #include "lib/json/token_walk.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "lib/json/strings.h"
 
@@ -36,12 +37,37 @@ std::string_view ValueText(const JsonTokens& tokens, std::size_t i, std::size_t 
 }
 
 std::string_view StringText(const JsonTokens& tokens, std::size_t i, std::string& scratch) {
-  if (tokens.Verbatim(i)) {
-    const std::string_view quoted = tokens.Scalar(i);
-    return quoted.substr(1, quoted.size() - 2);
-  }
-  scratch = DecodeJsonString(tokens.Start(i) + 1);
+  const std::string_view quoted = tokens.Scalar(i);
+  const std::string_view body = quoted.substr(1, quoted.size() - 2);
+  // A string that was only checked is not marked verbatim; without an
+  // escape it is its own text all the same.
+  if (tokens.Verbatim(i) || body.find('\\') == std::string_view::npos) return body;
+  scratch = DecodeJsonString(body.data());
   return scratch;
+}
+
+std::vector<JsonTokens::Member> MembersOnce(const JsonTokens& tokens, std::size_t open) {
+  if (const JsonTokens::Repeating* repeating = tokens.Repeats(open)) {
+    const std::span<const JsonTokens::Member> members = tokens.Members(*repeating);
+    return {members.begin(), members.end()};
+  }
+  std::vector<JsonTokens::Member> members;
+  std::unordered_map<std::string, std::size_t> seen;  // a name's place in members
+  std::string scratch;
+  std::size_t i = open + 1;
+  while (tokens.Kind(i) != '}') {
+    const auto [found, first] =
+        seen.try_emplace(std::string(StringText(tokens, i, scratch)), members.size());
+    const auto value = static_cast<std::uint32_t>(i + 2);
+    if (first) {
+      members.push_back({static_cast<std::uint32_t>(i), value});
+    } else {
+      members[found->second].value = value;
+    }
+    i = SkipValue(tokens, i + 2);
+    if (tokens.Kind(i) == ',') ++i;
+  }
+  return members;
 }
 
 }  // namespace sn

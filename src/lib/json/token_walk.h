@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/json/tokens.h"
 
@@ -42,6 +43,12 @@ void ForEachMember(const JsonTokens& tokens, std::size_t open, Visit&& visit) {
     if (tokens.Kind(i) == ',') ++i;
   }
 }
+
+// The members of the object that opens at token open as ForEachMember visits
+// them (a name once, where it first appears, with the value of its last
+// appearance), also where the reading did not plan the object: its names
+// are compared.
+std::vector<JsonTokens::Member> MembersOnce(const JsonTokens& tokens, std::size_t open);
 
 // Calls visit(first, end) for each element of the array that opens at token
 // open: its first token and the token after it.

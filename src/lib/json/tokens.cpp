@@ -63,22 +63,23 @@ void AppendShifted(const std::uint32_t* from, std::size_t count, std::uint32_t o
 JsonTokens::JsonTokens(std::size_t piece_bytes) : piece_(std::max<std::size_t>(piece_bytes, 2)) {}
 JsonTokens::~JsonTokens() = default;
 
-void JsonTokens::Start(JsonTopLevel accept, std::uint32_t mark) {
+void JsonTokens::Start(JsonTopLevel accept, JsonReading reading, std::uint32_t mark) {
   ahead_ = Ahead::kNone;
   accept_ = accept;
-  mark_ = mark;
+  reading_ = reading;
+  mark_ = reading == JsonReading::kForPrinting ? mark : 0;
   misses_ = 0;
   indexed_ = 0;
   count_ = 0;
   repeating_.clear();
   members_.clear();
-  checker_ = std::make_unique<Checker>(*this, accept);
+  checker_ = std::make_unique<Checker>(*this, accept, reading);
 }
 
-void JsonTokens::Begin(JsonTopLevel accept) {
+void JsonTokens::Begin(JsonTopLevel accept, JsonReading reading) {
   // An answer that arrives is far below the 2 GB up to which tokens are
   // marked; one that is not gives up reading ahead.
-  Start(accept, kVerbatim);
+  Start(accept, reading, kVerbatim);
   ahead_ = Ahead::kReading;
 }
 
@@ -106,11 +107,12 @@ void JsonTokens::Arrived(std::string_view prefix, std::size_t expected_size) {
   }
 }
 
-Status JsonTokens::Read(std::string_view text, JsonTopLevel accept) {
+Status JsonTokens::Read(std::string_view text, JsonTopLevel accept, JsonReading reading) {
   const std::uint32_t mark = text.size() < kVerbatim ? kVerbatim : 0;
-  const bool resume =
-      ahead_ == Ahead::kReading && accept == accept_ && mark == mark_ && text.size() >= indexed_;
-  if (!resume) Start(accept, mark);
+  const bool resume = ahead_ == Ahead::kReading && accept == accept_ && reading == reading_ &&
+                      (reading == JsonReading::kCheckOnly || mark == mark_) &&
+                      text.size() >= indexed_;
+  if (!resume) Start(accept, reading, mark);
   ahead_ = Ahead::kNone;
   text_ = text;
   at_ = index_.get();

@@ -61,9 +61,11 @@ class JsonTokens {
 
   // Indexes and checks text, which must outlive this object and be followed
   // by simdjson::SIMDJSON_PADDING readable bytes. An Error with the decoder's
-  // message unless text is one JSON value of a kind that accept takes. After
-  // Begin and Arrived, only what they left remains to be done.
-  [[nodiscard]] Status Read(std::string_view text, JsonTopLevel accept);
+  // message unless text is one JSON value of a kind that accept takes; what
+  // else is learnt, reading says. After Begin and Arrived (with the same
+  // accept and reading), only what they left remains to be done.
+  [[nodiscard]] Status Read(std::string_view text, JsonTopLevel accept,
+                            JsonReading reading = JsonReading::kForPrinting);
 
   // Reading ahead while a document arrives: Begin starts a document, and
   // Arrived indexes and checks as much of what has arrived as it safely can.
@@ -74,7 +76,7 @@ class JsonTokens {
   // have, for the room of the index. A document that cannot be read ahead
   // (one that turns out broken, say) is read whole by Read, with the same
   // outcome as when nothing was read ahead.
-  void Begin(JsonTopLevel accept);
+  void Begin(JsonTopLevel accept, JsonReading reading = JsonReading::kForPrinting);
   void Arrived(std::string_view prefix, std::size_t expected_size);
 
   std::size_t size() const { return count_; }
@@ -90,14 +92,16 @@ class JsonTokens {
     return {begin, TokenEnd(text_.data(), Position(i + 1)) - Position(i)};
   }
   // Whether the string or number at token i is written exactly as it stands:
-  // a string with nothing to escape or unescape, an integer.
+  // a string with nothing to escape or unescape, an integer. None is when
+  // the document was checked only.
   bool Verbatim(std::size_t i) const { return (at_[i] & mark_) != 0; }
   // For a walk that holds them in registers rather than reading them here
   // at every token: the index, an entry per token and a sentinel, each a
   // position with verbatim_mark set for a verbatim token.
   const std::uint32_t* index() const { return at_; }
   std::uint32_t verbatim_mark() const { return mark_; }
-  // The object that opens at token i when a member name repeats in it.
+  // The object that opens at token i when a member name repeats in it;
+  // checked only, the top-level object alone is known.
   const Repeating* Repeats(std::size_t i) const;
   bool AnyRepeats() const { return !repeating_.empty(); }
   std::span<const Member> Members(const Repeating& object) const {
@@ -121,7 +125,7 @@ class JsonTokens {
   static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
   std::size_t Position(std::size_t i) const { return at_[i] & ~mark_; }
 
-  void Start(JsonTopLevel accept, std::uint32_t mark);
+  void Start(JsonTopLevel accept, JsonReading reading, std::uint32_t mark);
   JsonFault ReadRest();
   JsonFault IndexPiece(std::size_t end);
   void MakeRoom(std::size_t entries);
@@ -134,6 +138,7 @@ class JsonTokens {
   std::unique_ptr<Checker> checker_;
   Ahead ahead_ = Ahead::kNone;
   JsonTopLevel accept_ = JsonTopLevel::kAnyValue;
+  JsonReading reading_ = JsonReading::kForPrinting;
   int misses_ = 0;           // pieces that had to be indexed again
   std::size_t indexed_ = 0;  // bytes of text indexed so far
 

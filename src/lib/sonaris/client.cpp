@@ -23,9 +23,10 @@ constexpr milliseconds kMaxRetryAfter{60'000};
 // Reads a 200 answer, the one printed as it stands, while it arrives.
 class ReadAhead final : public BodyWatcher {
  public:
+  explicit ReadAhead(JsonReading reading) : reading_for_(reading) {}
   void Started(long status) override {
     reading_ = status == 200;
-    if (reading_) ahead_.Begin(JsonTopLevel::kObjectOrNull);
+    if (reading_) ahead_.Begin(JsonTopLevel::kObjectOrNull, reading_for_);
   }
   void Arrived(const std::string& body) override {
     if (reading_) ahead_.Arrived(body);
@@ -34,6 +35,7 @@ class ReadAhead final : public BodyWatcher {
   JsonReadAhead* For(long status) { return reading_ && status == 200 ? &ahead_ : nullptr; }
 
  private:
+  const JsonReading reading_for_;
   bool reading_ = false;
   JsonReadAhead ahead_;
 };
@@ -44,7 +46,7 @@ struct Run {
   std::string url;  // with its query string
   // The last exchange that answered a status other than 200 and no token.
   std::optional<TokenExchange> refused;
-  ReadAhead ahead = {};
+  ReadAhead ahead{ReadingFor(ctx.output)};
 
   void Sleep(milliseconds pause) const {
     if (ctx.sleep) {
@@ -124,13 +126,12 @@ Status printAnswer(ClientContext& ctx, std::string& body, JsonReadAhead* ahead, 
   // A debug line that could not be written is tried again with the answer,
   // so that the cause the printer reports is the one of this failure.
   ctx.out.clear();
-  // Reading mends invalid UTF-8 in place; raw prints the bytes as they came.
-  const std::string received = ctx.output.format == OutputFormat::kRaw ? body : std::string();
-  const Result<JsonDocument> document = ReadJson(body, JsonTopLevel::kObjectOrNull, ahead);
+  const Result<JsonDocument> document =
+      ReadJson(body, JsonTopLevel::kObjectOrNull, ahead, ReadingFor(ctx.output));
   if (!document) return Error{"Error decoding JSON: " + document.error().message};
   if (failed && !PrintsFailedAnswers(ctx.output.format)) return Success();
   AnswerWriter writer(ctx.output, ctx.out);
-  Status written = writer.Page(*document, received);
+  Status written = writer.Page(*document);
   if (written) written = writer.Finish();
   return writeFailure(std::move(written));
 }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "lib/json/answer_list.h"
 #include "lib/json/printer.h"
 
 namespace sn {
@@ -22,8 +25,10 @@ struct FormatCase {
 
 void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
 
-// The answer written as the client writes it: one page, then the end.
-std::string Written(const std::string& answer, OutputFormat format, const std::string& fields) {
+// The answer written as the client writes it: read as the format needs
+// (unless reading says how), one page, then the end.
+std::string Written(const std::string& answer, OutputFormat format, const std::string& fields,
+                    std::optional<JsonReading> reading = std::nullopt) {
   OutputOptions options{.format = format};
   if (!fields.empty()) {
     Result<FieldSelection> selection = ParseFieldSelection(fields);
@@ -31,12 +36,13 @@ std::string Written(const std::string& answer, OutputFormat format, const std::s
     if (selection) options.fields = *selection;
   }
   std::string json = answer;
-  const Result<JsonDocument> document = ReadJson(json, JsonTopLevel::kObjectOrNull);
+  const Result<JsonDocument> document =
+      ReadJson(json, JsonTopLevel::kObjectOrNull, nullptr, reading.value_or(ReadingFor(options)));
   EXPECT_TRUE(document) << document.error().message;
   if (!document) return "";
   std::ostringstream out;
   AnswerWriter writer(options, out);
-  EXPECT_TRUE(writer.Page(*document, answer));
+  EXPECT_TRUE(writer.Page(*document));
   EXPECT_TRUE(writer.Finish());
   return out.str();
 }
@@ -46,6 +52,8 @@ class AnswerFormats : public testing::TestWithParam<FormatCase> {};
 TEST_P(AnswerFormats, WriteTheAnswerAsTheFormatSays) {
   const FormatCase& c = GetParam();
   EXPECT_EQ(Written(c.answer, c.format, c.fields), c.expected);
+  // Read for printing, as the pages of a listing are, the answer is written the same.
+  EXPECT_EQ(Written(c.answer, c.format, c.fields, JsonReading::kForPrinting), c.expected);
 }
 
 using enum OutputFormat;
@@ -129,7 +137,23 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"repeated_names_ndjson", R"({"obj": [{"a": 1, "a": 2}]})", kNdjson, "",
                    "{\"a\":1,\"a\":2}\n"},
         FormatCase{"repeated_names_csv", R"({"obj": [{"a": 1, "b": 0, "a": 2}]})", kCsv, "",
-                   "a,b\n2,0\n"}),
+                   "a,b\n2,0\n"},
+        // The last "obj" is the list, as the printer shows one "obj".
+        FormatCase{"repeated_list_ndjson", R"({"obj": [1], "n": 0, "obj": [2, {"x": 3}]})", kNdjson,
+                   "", "2\n{\"x\":3}\n"},
+        FormatCase{"repeated_list_csv", R"({"obj": [1], "n": 0, "obj": [2, {"x": 3}]})", kCsv, "",
+                   "value,x\n2,\n,3\n"},
+        FormatCase{"repeated_nested_csv", R"({"obj": [{"s": {"a": 1}, "t": 0, "s": {"b": 2}}]})",
+                   kCsv, "", "s.b,t\n2,0\n"},
+        FormatCase{"repeated_nested_fields_ndjson",
+                   R"({"obj": [{"s": {"a": 1}, "t": 0, "s": {"b": 2}}]})", kNdjson, "s.a,s.b,t",
+                   "{\"s\":{\"b\":2},\"t\":0}\n"},
+        // Invalid UTF-8 is mended for every format but raw, which is the bytes received.
+        FormatCase{"invalid_utf8_raw", "{\"a\": \"x\xFFy\"}", kRaw, "", "{\"a\": \"x\xFFy\"}"},
+        FormatCase{"invalid_utf8_compact", "{\"a\": \"x\xFFy\"}", kCompact, "",
+                   "{\"a\":\"x\xEF\xBF\xBDy\"}\n"},
+        FormatCase{"byte_order_mark_raw", "\xEF\xBB\xBF{\"a\": 1}", kRaw, "",
+                   "\xEF\xBB\xBF{\"a\": 1}"}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(AnswerFormats, PrettyIsThePrinterByteForByte) {
@@ -143,19 +167,40 @@ TEST(AnswerFormats, PrettyIsThePrinterByteForByte) {
   }
 }
 
-TEST(AnswerFormats, TablesOfSeveralPagesHaveTheColumnsOfAll) {
-  const OutputOptions options{.format = kCsv};
+// The pages of a listing, each gone once written, read as given.
+std::string ListingWritten(const OutputOptions& options, std::vector<std::string> pages,
+                           JsonReading reading) {
   std::ostringstream out;
   AnswerWriter writer(options, out);
-  for (std::string page : {R"({"obj": [{"a": 1}]})", R"({"obj": [{"b": 2}, {"a": 3}]})"}) {
-    const std::string received = page;
-    const Result<JsonDocument> document = ReadJson(page, JsonTopLevel::kObjectOrNull);
-    ASSERT_TRUE(document);
-    ASSERT_TRUE(writer.Page(*document, received));
+  for (std::string& page : pages) {
+    const Result<JsonDocument> document =
+        ReadJson(page, JsonTopLevel::kObjectOrNull, nullptr, reading);
+    EXPECT_TRUE(document);
+    if (!document) return "";
+    const std::optional<AnswerList> list = FindAnswerList(document->tokens());
+    EXPECT_TRUE(list);
+    if (!list) return "";
+    EXPECT_TRUE(writer.ListingPage(document->tokens(), *list));
     EXPECT_EQ(out.str(), "") << "a table waits for the last page";
   }
-  ASSERT_TRUE(writer.Finish());
-  EXPECT_EQ(out.str(), "a,b\n1,\n,2\n3,\n");
+  EXPECT_TRUE(writer.Finish());
+  return out.str();
+}
+
+TEST(AnswerFormats, TablesOfSeveralPagesHaveTheColumnsOfAll) {
+  for (const JsonReading reading : {JsonReading::kForPrinting, JsonReading::kCheckOnly}) {
+    EXPECT_EQ(
+        ListingWritten({.format = kCsv},
+                       {R"({"obj": [{"a": 1}]})", R"({"obj": [{"b": 2}, {"a": 3}]})"}, reading),
+        "a,b\n1,\n,2\n3,\n");
+    // A name repeated on a later page: the columns the earlier pages found
+    // stay, and the first value of the repeated name gives none.
+    EXPECT_EQ(ListingWritten({.format = kTsv},
+                             {R"({"obj": [{"a": 1, "c": {"x": "p"}}]})",
+                              R"({"obj": [{"b": 2, "c": {"y": 0}, "c": {"z": 5}}, {"a": 3}]})"},
+                             reading),
+              "a\tc.x\tb\tc.z\n1\tp\t\t\n\t\t2\t5\n3\t\t\t\n");
+  }
 }
 
 TEST(FieldSelection, NamesAreSplitAtCommasAndPathsAtDots) {

@@ -13,11 +13,13 @@ namespace sn {
 namespace {
 
 // What printing json shows, or the decoder's message; read whole, or ahead
-// as it arrives in steps of the given size first.
-std::string Shown(std::string json, std::size_t step = 0) {
+// as it arrives in steps of the given size first. Checked only, "sound"
+// stands for what is shown.
+std::string Shown(std::string json, std::size_t step = 0,
+                  JsonReading reading = JsonReading::kForPrinting) {
   JsonReadAhead ahead;
   if (step > 0) {
-    ahead.Begin(JsonTopLevel::kAnyValue);
+    ahead.Begin(JsonTopLevel::kAnyValue, reading);
     std::string arriving;
     arriving.reserve(json.size() / 3);  // so that it moves as it grows
     for (std::size_t at = 0; at < json.size(); at += step) {
@@ -27,8 +29,9 @@ std::string Shown(std::string json, std::size_t step = 0) {
     json = std::move(arriving);
   }
   Result<JsonDocument> document =
-      ReadJson(json, JsonTopLevel::kAnyValue, step > 0 ? &ahead : nullptr);
+      ReadJson(json, JsonTopLevel::kAnyValue, step > 0 ? &ahead : nullptr, reading);
   if (!document) return "error: " + document.error().message;
+  if (reading == JsonReading::kCheckOnly) return "sound";
   std::ostringstream out;
   if (Status written = WriteJson(*document, out, false); !written) return "write failed";
   return out.str();
@@ -70,8 +73,10 @@ class JsonReadInPieces : public testing::TestWithParam<PieceCase> {};
 TEST_P(JsonReadInPieces, ReadInPiecesOrAheadPrintsAsTheWhole) {
   const Repeated list = ManyOf(GetParam().element, 3 * 1024 * 1024);
   EXPECT_EQ(Shown(list.json), list.shown);
+  EXPECT_EQ(Shown(list.json, 0, JsonReading::kCheckOnly), "sound");
   for (const std::size_t step : {std::size_t{16} << 10, std::size_t{1} << 20}) {
     EXPECT_EQ(Shown(list.json, step), list.shown) << "arriving in steps of " << step;
+    EXPECT_EQ(Shown(list.json, step, JsonReading::kCheckOnly), "sound") << step;
   }
 }
 
@@ -93,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Read ahead or not, and wherever in the pieces the fault lies, a broken
 // document gets the message a whole reading gives; a fault of the first stage
 // (here invalid UTF-8, replaced and then read again; or a control character)
-// outranks a misplaced token before it.
+// outranks a misplaced token before it. A reading that only checks refuses
+// each with the same message.
 TEST(JsonBrokenInPieces, FailsAsAWholeReadingFails) {
   const std::string body = ManyOf(R"({"id":1,"name":"x"})", 2 * 1024 * 1024).json;
   const std::string early_fault = "[" + std::string(R"({"id":1 "name":"x"},)") + body.substr(1);
@@ -108,6 +114,8 @@ TEST(JsonBrokenInPieces, FailsAsAWholeReadingFails) {
   for (const auto& [json, message] : cases) {
     EXPECT_EQ(Shown(json), message);
     EXPECT_EQ(Shown(json, 64 * 1024), message);
+    EXPECT_EQ(Shown(json, 0, JsonReading::kCheckOnly), message);
+    EXPECT_EQ(Shown(json, 64 * 1024, JsonReading::kCheckOnly), message);
   }
   // A member checked with the members around it, as most are, fails as one
   // checked alone: at the start of an object, after others, and in the last
@@ -117,6 +125,7 @@ TEST(JsonBrokenInPieces, FailsAsAWholeReadingFails) {
       {R"("b":01)", JsonFault::kNumber},
       {R"("b":-)", JsonFault::kNumber},
       {R"("b":"\x")", JsonFault::kString},
+      {R"("\x":1)", JsonFault::kString},
       {R"("b":"x" "c":2)", JsonFault::kStructure},
       {R"("b" 2)", JsonFault::kStructure},
       {R"("b":,"c":1)", JsonFault::kStructure},
@@ -131,6 +140,9 @@ TEST(JsonBrokenInPieces, FailsAsAWholeReadingFails) {
       EXPECT_EQ(Shown(list + "," + object + "]"), message) << object;
       EXPECT_EQ(Shown(list + "," + object + R"(,{"id":3}])", 64 * 1024), message) << object;
       EXPECT_EQ(Shown("[" + object + "]"), message) << object;
+      EXPECT_EQ(Shown(list + "," + object + "]", 0, JsonReading::kCheckOnly), message) << object;
+      EXPECT_EQ(Shown("[" + object + "]", 0, JsonReading::kCheckOnly), message) << object;
+      EXPECT_EQ(Shown(object, 0, JsonReading::kCheckOnly), message) << object;
     }
   }
   // Invalid UTF-8 late in the document is replaced, then the early fault is
