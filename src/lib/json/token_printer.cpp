@@ -174,20 +174,28 @@ class Printer {
         }
         next = tokens.Kind(i);
       } else if (kind == '[') {
-        const bool empty = tokens.Kind(i + 1) == ']';
-        Room(c, kPiece);
-        Open(c, kWhite);
-        c.out = Put(c.out, "[\n");
-        Indent(c, level + 1);
-        Close(c);
-        if (!empty) {
-          open.push_back(false);
-          ++i;
-          continue;
+        const char first = tokens.Kind(i + 1);
+        if (MayBeShort(tokens, i + 1)) {
+          const ListsRun run = ShortLists(c, tokens, i, level, !open.empty() && !open.back());
+          c = run.c;
+          if (run.inside != 0) {
+            open.push_back(false);
+            long_element = i = run.inside;
+            continue;
+          }
+          i = run.i;
+          next = tokens.Kind(i);
+        } else {
+          OpenList(c, level);
+          if (first != ']') {
+            open.push_back(false);
+            ++i;
+            continue;
+          }
+          i += 2;
+          EndList(c, level, true);
+          next = tokens.Kind(i);
         }
-        i += 2;
-        EndList(c, level, true);
-        next = tokens.Kind(i);
       } else if (open.empty() || open.back() || i == long_element) {
         const ScalarToken scalar = tokens.Scalar(i++);
         Scalar(c, scalar, kind);
@@ -378,6 +386,46 @@ class Printer {
     }
   }
 
+  // Whether token i may be a scalar that Items writes: not a bracket, and
+  // not a string with escapes, which is never short.
+  SN_INLINE static bool MayBeShort(const TokenIndex& tokens, std::size_t i) {
+    const char kind = tokens.Kind(i);
+    if (kind == '"') return (tokens.at[i] & tokens.mark) != 0;
+    return kind != ']' && kind != '{' && kind != '[';
+  }
+
+  // Where ShortLists stopped: after a list (i), or inside one, at the
+  // element the walk is to write the long way (inside, not 0).
+  struct ListsRun {
+    Cursor c;
+    std::size_t i;
+    std::size_t inside;
+  };
+
+  // Writes the list at token i, whose first element is a scalar, and while
+  // in_list (it is an element of a list) the lists after it whose first
+  // element is a scalar too: the points of a series, the rows of a table,
+  // each written whole without a round through the walk for its brackets
+  // and separators. Out of line, so that the walk's own loops keep their
+  // registers; it takes and gives back the cursor by value, as a cursor
+  // whose address a call had taken would be loaded again after every byte.
+  [[gnu::noinline]] ListsRun ShortLists(Cursor c, const TokenIndex tokens, std::size_t i, int level,
+                                        bool in_list) {
+    for (;;) {
+      OpenList(c, level);
+      const Run run = Items(c, tokens, i + 1, level);
+      if (run.stuck) return {c, 0, run.i};
+      i = run.i + 1;
+      EndList(c, level, false);
+      if (!in_list || tokens.Kind(i) != ',' || tokens.Kind(i + 1) != '[') return {c, i, 0};
+      if (!MayBeShort(tokens, i + 2)) return {c, i, 0};
+      Room(c, kPiece);
+      c.out = Put(c.out, ",\n");
+      Indent(c, level);
+      ++i;
+    }
+  }
+
   Cursor Load() const { return {sink_.cursor(), sink_.limit(), sink_.failed()}; }
 
   SN_INLINE void Room(Cursor& c, std::size_t n) {
@@ -467,6 +515,16 @@ class Printer {
     *c.out++ = '\n';
     Indent(c, depth);
     *c.out++ = '}';
+    Close(c);
+  }
+
+  // The bracket that opens a list, and the line break and indentation
+  // before its first element.
+  SN_INLINE void OpenList(Cursor& c, int depth) {
+    Room(c, kPiece);
+    Open(c, kWhite);
+    c.out = Put(c.out, "[\n");
+    Indent(c, depth + 1);
     Close(c);
   }
 
