@@ -255,6 +255,11 @@ class Printer {
   // The room of a member that Members writes: a piece, its name and its
   // value (each at most kOverread), the colon and a decimal's zeros.
   static constexpr std::size_t kMemberRoom = kPiece + 2 * TextSink::kOverread + 16;
+  // The room of what ShortLists writes between two lists (a list's end, a
+  // comma, the next one's start: three pieces), and how much of it is
+  // copied as a block of fixed size, which takes no call.
+  static constexpr std::size_t kJoinRoom = 3 * kPiece;
+  static constexpr std::size_t kJoinCopy = 64;
 
   // Where Members or Items stopped: at a member or an element it left to
   // the walk (stuck), or at the bracket after the last.
@@ -411,17 +416,35 @@ class Printer {
   // whose address a call had taken would be loaded again after every byte.
   [[gnu::noinline]] ListsRun ShortLists(Cursor c, const TokenIndex tokens, std::size_t i, int level,
                                         bool in_list) {
+    // What comes between two such lists is the same text at every join:
+    // the end of one, the comma and the start of the next.
+    std::array<char, kJoinRoom + kJoinCopy> join;
+    std::string_view between;
+    if (in_list) {
+      Cursor j{join.data(), join.data() + join.size(), false};
+      EndListText(j, level, false);
+      j.out = Put(j.out, ",\n");
+      Indent(j, level);
+      OpenListText(j, level);
+      between = {join.data(), static_cast<std::size_t>(j.out - join.data())};
+    }
+    OpenList(c, level);
     for (;;) {
-      OpenList(c, level);
       const Run run = Items(c, tokens, i + 1, level);
       if (run.stuck) return {c, 0, run.i};
       i = run.i + 1;
-      EndList(c, level, false);
-      if (!in_list || tokens.Kind(i) != ',' || tokens.Kind(i + 1) != '[') return {c, i, 0};
-      if (!MayBeShort(tokens, i + 2)) return {c, i, 0};
-      Room(c, kPiece);
-      c.out = Put(c.out, ",\n");
-      Indent(c, level);
+      if (!in_list || tokens.Kind(i) != ',' || tokens.Kind(i + 1) != '[' ||
+          !MayBeShort(tokens, i + 2)) {
+        EndList(c, level, false);
+        return {c, i, 0};
+      }
+      Room(c, kJoinRoom);
+      if (between.size() <= kJoinCopy) {
+        std::memcpy(c.out, between.data(), kJoinCopy);
+        c.out += between.size();
+      } else {
+        c.out = Put(c.out, between);
+      }
       ++i;
     }
   }
@@ -522,6 +545,9 @@ class Printer {
   // before its first element.
   SN_INLINE void OpenList(Cursor& c, int depth) {
     Room(c, kPiece);
+    OpenListText(c, depth);
+  }
+  SN_INLINE static void OpenListText(Cursor& c, int depth) {
     Open(c, kWhite);
     c.out = Put(c.out, "[\n");
     Indent(c, depth + 1);
@@ -530,6 +556,9 @@ class Printer {
 
   SN_INLINE void EndList(Cursor& c, int depth, bool empty) {
     Room(c, kPiece);
+    EndListText(c, depth, empty);
+  }
+  SN_INLINE static void EndListText(Cursor& c, int depth, bool empty) {
     if (!empty) *c.out++ = '\n';
     Open(c, kWhite);
     Indent(c, depth);
