@@ -112,6 +112,66 @@ TEST(JsonPrinter, ListElementsPrintAsAloneWhateverTheirNeighbours) {
   }
 }
 
+// Lists of short scalars in a list (the points of a series) are written in a loop of their
+// own, with what comes between two of them made once: in any order, plain and coloured,
+// each list prints as it does alone, whichever of its elements the walk is left to write.
+TEST(JsonPrinter, ListsInAListPrintAsAloneWhateverTheirNeighbours) {
+  const std::vector<std::string> lists = {
+      "[1735693200,158240]",
+      "[1735693200,158240.46991]",
+      R"([true,null,"x"])",
+      "[]",
+      "[[1]]",
+      R"([{"x":1}])",
+      R"([1,{"x":1}])",
+      R"(["esc\u00e9",2])",
+      R"([2,"esc\u00e9"])",
+      R"(["a string longer than thirty-two bytes, to be sure",3])",
+      "[0.1234567,1]",
+      "[123456789012345678901234567890123456789]",
+      "[\"a\xe2\x80\xae"
+      "b\",1]",  // reorders a terminal's text: escaped in colour only
+  };
+  for (const bool color : {false, true}) {
+    // A list of one element, printed: the element at the first level, between these.
+    const std::string open = color ? "\x1b[37m[\n  \x1b[0m" : "[\n  ";
+    const std::string close = color ? "\n\x1b[37m]\x1b[0m\n" : "\n]\n";
+    std::vector<std::string> alone;
+    for (const std::string& list : lists) {
+      const Printed printed = Print("[" + list + "]", color);
+      ASSERT_TRUE(printed.ok() && printed.text.starts_with(open) && printed.text.ends_with(close))
+          << printed.text;
+      alone.push_back(
+          printed.text.substr(open.size(), printed.text.size() - open.size() - close.size()));
+    }
+    for (std::size_t first = 0; first < lists.size(); ++first) {
+      std::string json = "[", text = open;
+      for (std::size_t k = 0; k < lists.size(); ++k) {
+        const std::size_t at = (first + k) % lists.size();
+        json += (k == 0 ? "" : ",") + lists[at];
+        text += (k == 0 ? "" : ",\n  ") + alone[at];
+      }
+      const Printed printed = Print(json + "]", color);
+      EXPECT_TRUE(printed.ok()) << printed.message;
+      EXPECT_EQ(printed.text, text + close) << json << (color ? " in colour" : "");
+    }
+  }
+  // Deep enough that what comes between two lists is longer than the block copied at once.
+  std::string json = "[[1,2],[3,4]]", text;
+  const int depth = 12;
+  for (int level = 0; level < depth; ++level) json = R"({"a":)" + json + "}";
+  const auto blanks = [](int level) {
+    return std::string(2 * static_cast<std::size_t>(level), ' ');
+  };
+  for (int level = 0; level < depth; ++level) text += "{\n" + blanks(level + 1) + "\"a\": ";
+  const int l = depth;
+  text += "[\n" + blanks(l + 1) + "[\n" + blanks(l + 2) + "1,\n" + blanks(l + 2) + "2\n" +
+          blanks(l + 1) + "],\n" + blanks(l + 1) + "[\n" + blanks(l + 2) + "3,\n" + blanks(l + 2) +
+          "4\n" + blanks(l + 1) + "]\n" + blanks(l) + "]";
+  for (int level = depth - 1; level >= 0; --level) text += "\n" + blanks(level) + "}";
+  EXPECT_EQ(Plain(json), text + "\n");
+}
+
 TEST(JsonPrinter, EmptyObjectsAndListsKeepTheirOwnShape) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{}", "{\n\n}\n"},
