@@ -48,6 +48,10 @@ class OpenContainers {
     ++size_;
   }
   void pop_back() { --size_; }
+  // Whether the container around the innermost is a list.
+  bool OuterIsList() const {
+    return size_ >= 2 && ((bits_[(size_ - 2) / 64] >> ((size_ - 2) % 64)) & 1) == 0;
+  }
 
  private:
   std::array<std::uint64_t, kMaxJsonDepth / 64 + 1> bits_;
@@ -174,35 +178,34 @@ class Printer {
         }
         next = tokens.Kind(i);
       } else if (kind == '[') {
-        const char first = tokens.Kind(i + 1);
-        if (MayBeShort(tokens, i + 1)) {
-          const ListsRun run = ShortLists(c, tokens, i, level, !open.empty() && !open.back());
-          c = run.c;
-          if (run.inside != 0) {
-            open.push_back(false);
-            long_element = i = run.inside;
-            continue;
-          }
-          i = run.i;
-          next = tokens.Kind(i);
-        } else {
-          OpenList(c, level);
-          if (first != ']') {
-            open.push_back(false);
-            ++i;
-            continue;
-          }
-          i += 2;
-          EndList(c, level, true);
-          next = tokens.Kind(i);
+        const bool empty = tokens.Kind(i + 1) == ']';
+        Room(c, kPiece);
+        Open(c, kWhite);
+        c.out = Put(c.out, "[\n");
+        Indent(c, level + 1);
+        Close(c);
+        if (!empty) {
+          open.push_back(false);
+          ++i;
+          continue;
         }
+        i += 2;
+        EndList(c, level, true);
+        next = tokens.Kind(i);
       } else if (open.empty() || open.back() || i == long_element) {
         const ScalarToken scalar = tokens.Scalar(i++);
         Scalar(c, scalar, kind);
         next = scalar.next;
       } else {
-        // An element of a list: it and the short scalars after it.
-        const Run run = Items(c, tokens, i, level - 1);
+        // An element of a list: it and the short scalars after it, and the
+        // lists of such after the list in a list. A string with escapes is
+        // never short.
+        if (kind == '"' && (tokens.at[i] & tokens.mark) == 0) {
+          long_element = i;
+          continue;
+        }
+        const ItemsRun run = ShortLists(c, tokens, i, level - 1, open.OuterIsList());
+        c = run.c;
         if (run.stuck) {
           // At an element to be written the long way: where it is a scalar,
           // Items is not tried on it again.
@@ -391,52 +394,39 @@ class Printer {
     }
   }
 
-  // Whether token i may be a scalar that Items writes: not a bracket, and
-  // not a string with escapes, which is never short.
-  SN_INLINE static bool MayBeShort(const TokenIndex& tokens, std::size_t i) {
-    const char kind = tokens.Kind(i);
-    if (kind == '"') return (tokens.at[i] & tokens.mark) != 0;
-    return kind != ']' && kind != '{' && kind != '[';
-  }
-
-  // Where ShortLists stopped: after a list (i), or inside one, at the
-  // element the walk is to write the long way (inside, not 0).
-  struct ListsRun {
+  // Where ShortLists stopped, as Items, with the cursor.
+  struct ItemsRun {
     Cursor c;
     std::size_t i;
-    std::size_t inside;
+    bool stuck;
   };
 
-  // Writes the list at token i, whose first element is a scalar, and while
-  // in_list (it is an element of a list) the lists after it whose first
-  // element is a scalar too: the points of a series, the rows of a table,
-  // each written whole without a round through the walk for its brackets
-  // and separators. Out of line, so that the walk's own loops keep their
-  // registers; it takes and gives back the cursor by value, as a cursor
-  // whose address a call had taken would be loaded again after every byte.
-  [[gnu::noinline]] ListsRun ShortLists(Cursor c, const TokenIndex tokens, std::size_t i, int level,
+  // Writes the elements of a list at level from token i on as Items does,
+  // and when the list ends and is an element of a list (in_list), the lists
+  // after it while they start with a short scalar: the points of a series,
+  // the rows of a table, without a round through the walk for each one's
+  // brackets and separators. Stops at the closing bracket of the last list
+  // it wrote, or at an element left to the walk. Out of line, so that the
+  // walk's own loops keep their registers; it takes and gives back the
+  // cursor by value, as a cursor whose address a call had taken would be
+  // loaded again after every byte.
+  [[gnu::noinline]] ItemsRun ShortLists(Cursor c, const TokenIndex tokens, std::size_t i, int level,
                                         bool in_list) {
+    Run run = Items(c, tokens, i, level);
+    if (run.stuck || !in_list) return {c, run.i, run.stuck};
     // What comes between two such lists is the same text at every join:
     // the end of one, the comma and the start of the next.
     std::array<char, kJoinRoom + kJoinCopy> join;
-    std::string_view between;
-    if (in_list) {
-      Cursor j{join.data(), join.data() + join.size(), false};
-      EndListText(j, level, false);
-      j.out = Put(j.out, ",\n");
-      Indent(j, level);
-      OpenListText(j, level);
-      between = {join.data(), static_cast<std::size_t>(j.out - join.data())};
-    }
-    OpenList(c, level);
+    Cursor j{join.data(), join.data() + join.size(), false};
+    EndListText(j, level, false);
+    j.out = Put(j.out, ",\n");
+    Indent(j, level);
+    OpenListText(j, level);
+    const std::string_view between(join.data(), static_cast<std::size_t>(j.out - join.data()));
     for (;;) {
-      const Run run = Items(c, tokens, i + 1, level);
-      if (run.stuck) return {c, 0, run.i};
-      i = run.i + 1;
-      if (!in_list || tokens.Kind(i) != ',' || tokens.Kind(i + 1) != '[' ||
-          !MayBeShort(tokens, i + 2)) {
-        EndList(c, level, false);
-        return {c, i, 0};
+      i = run.i;  // the closing bracket
+      if (tokens.Kind(i + 1) != ',' || tokens.Kind(i + 2) != '[' || !MayBeShort(tokens, i + 3)) {
+        return {c, i, false};
       }
       Room(c, kJoinRoom);
       if (between.size() <= kJoinCopy) {
@@ -445,8 +435,17 @@ class Printer {
       } else {
         c.out = Put(c.out, between);
       }
-      ++i;
+      run = Items(c, tokens, i + 3, level);
+      if (run.stuck) return {c, run.i, true};
     }
+  }
+
+  // Whether token i may be a scalar that Items writes: not a bracket, and
+  // not a string with escapes, which is never short.
+  SN_INLINE static bool MayBeShort(const TokenIndex& tokens, std::size_t i) {
+    const char kind = tokens.Kind(i);
+    if (kind == '"') return (tokens.at[i] & tokens.mark) != 0;
+    return kind != ']' && kind != '{' && kind != '[';
   }
 
   Cursor Load() const { return {sink_.cursor(), sink_.limit(), sink_.failed()}; }
@@ -541,19 +540,6 @@ class Printer {
     Close(c);
   }
 
-  // The bracket that opens a list, and the line break and indentation
-  // before its first element.
-  SN_INLINE void OpenList(Cursor& c, int depth) {
-    Room(c, kPiece);
-    OpenListText(c, depth);
-  }
-  SN_INLINE static void OpenListText(Cursor& c, int depth) {
-    Open(c, kWhite);
-    c.out = Put(c.out, "[\n");
-    Indent(c, depth + 1);
-    Close(c);
-  }
-
   SN_INLINE void EndList(Cursor& c, int depth, bool empty) {
     Room(c, kPiece);
     EndListText(c, depth, empty);
@@ -563,6 +549,15 @@ class Printer {
     Open(c, kWhite);
     Indent(c, depth);
     *c.out++ = ']';
+    Close(c);
+  }
+
+  // The bracket that opens a list, and the line break and indentation
+  // before its first element.
+  SN_INLINE static void OpenListText(Cursor& c, int depth) {
+    Open(c, kWhite);
+    c.out = Put(c.out, "[\n");
+    Indent(c, depth + 1);
     Close(c);
   }
 
