@@ -204,8 +204,14 @@ class Printer {
           long_element = i;
           continue;
         }
-        const ItemsRun run = ShortLists(c, tokens, i, level - 1, open.OuterIsList());
-        c = run.c;
+        Run run;
+        if (open.OuterIsList()) {
+          const ItemsRun lists = ShortLists(c, tokens, i, level - 1);
+          c = lists.c;
+          run = {lists.i, lists.stuck, true};
+        } else {
+          run = Items(c, tokens, i, level - 1);
+        }
         if (run.stuck) {
           // At an element to be written the long way: where it is a scalar,
           // Items is not tried on it again.
@@ -401,19 +407,19 @@ class Printer {
     bool stuck;
   };
 
-  // Writes the elements of a list at level from token i on as Items does,
-  // and when the list ends and is an element of a list (in_list), the lists
-  // after it while they start with a short scalar: the points of a series,
-  // the rows of a table, without a round through the walk for each one's
+  // Writes the elements of a list at level, itself an element of a list,
+  // from token i on as Items does, and when the list ends, the lists after
+  // it while they start with a short scalar: the points of a series, the
+  // rows of a table, without a round through the walk for each one's
   // brackets and separators. Stops at the closing bracket of the last list
   // it wrote, or at an element left to the walk. Out of line, so that the
   // walk's own loops keep their registers; it takes and gives back the
   // cursor by value, as a cursor whose address a call had taken would be
   // loaded again after every byte.
-  [[gnu::noinline]] ItemsRun ShortLists(Cursor c, const TokenIndex tokens, std::size_t i, int level,
-                                        bool in_list) {
+  [[gnu::noinline]] ItemsRun ShortLists(Cursor c, const TokenIndex tokens, std::size_t i,
+                                        int level) {
     Run run = Items(c, tokens, i, level);
-    if (run.stuck || !in_list) return {c, run.i, run.stuck};
+    if (run.stuck) return {c, run.i, true};
     // What comes between two such lists is the same text at every join:
     // the end of one, the comma and the start of the next.
     std::array<char, kJoinRoom + kJoinCopy> join;
