@@ -431,7 +431,10 @@ class Printer {
     const std::string_view between(join.data(), static_cast<std::size_t>(j.out - join.data()));
     for (;;) {
       i = run.i;  // the closing bracket
-      if (tokens.Kind(i + 1) != ',' || tokens.Kind(i + 2) != '[' || !MayBeShort(tokens, i + 3)) {
+      // An empty list is not written as a join; a list whose first element
+      // Items leaves to the walk stops it there, inside a list at the level
+      // of the walk's own.
+      if (tokens.Kind(i + 1) != ',' || tokens.Kind(i + 2) != '[' || tokens.Kind(i + 3) == ']') {
         return {c, i, false};
       }
       Room(c, kJoinRoom);
@@ -444,14 +447,6 @@ class Printer {
       run = Items(c, tokens, i + 3, level);
       if (run.stuck) return {c, run.i, true};
     }
-  }
-
-  // Whether token i may be a scalar that Items writes: not a bracket, and
-  // not a string with escapes, which is never short.
-  SN_INLINE static bool MayBeShort(const TokenIndex& tokens, std::size_t i) {
-    const char kind = tokens.Kind(i);
-    if (kind == '"') return (tokens.at[i] & tokens.mark) != 0;
-    return kind != ']' && kind != '{' && kind != '[';
   }
 
   Cursor Load() const { return {sink_.cursor(), sink_.limit(), sink_.failed()}; }
