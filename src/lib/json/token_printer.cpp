@@ -409,7 +409,7 @@ class Printer {
 
   // Writes the elements of a list at level, itself an element of a list,
   // from token i on as Items does, and when the list ends, the lists after
-  // it while they start with a short scalar: the points of a series, the
+  // it, as long as Items writes their elements: the points of a series, the
   // rows of a table, without a round through the walk for each one's
   // brackets and separators. Stops at the closing bracket of the last list
   // it wrote, or at an element left to the walk. Out of line, so that the
