@@ -20,12 +20,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "00" to "99".
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 constexpr std::uint64_t kTwoTo53 = std::uint64_t{1} << 53;
 
 // How WriteJsonNumber writes a decimal that it can judge from its digits; kUnsettled when it
@@ -66,10 +60,41 @@ Form FormOf(const Decimal& decimal) {
   return FormOfShortest(decimal);
 }
 
-// Writes the count digits of value at out; returns their end.
+// The eight digits of a value below 10^8, leading zeros kept, as the bytes of a word, the
+// first digit lowest: the value split in halves, quarters and digits at once, each step one
+// product by a reciprocal for all its parts.
+[[gnu::always_inline]] inline std::uint64_t EightDigitsText(std::uint64_t value) {
+  std::uint64_t parts = value / 10000 | (value % 10000) << 32;  // two parts below 10^4
+  const std::uint64_t hundreds = (parts * 10486 >> 20) & 0x0000007F0000007F;
+  parts = hundreds | (parts - hundreds * 100) << 16;  // four below 100
+  const std::uint64_t tens = (parts * 103 >> 10) & 0x000F000F000F000F;
+  parts = tens | (parts - tens * 10) << 8;  // eight below 10
+  parts += 0x3030303030303030;
+  return parts;
+}
+
+// Writes the count (1 to 20) last digits of value at out, leading zeros kept, eight at a time;
+// returns their end. May write up to eight bytes past it, which callers leave room for.
 char* PutDigits(char* out, std::uint64_t value, int count) {
-  for (int k = count - 1; k >= 0; --k, value /= 10) out[k] = static_cast<char>('0' + value % 10);
-  return out + count;
+  constexpr std::uint64_t kTenTo8 = 100000000;
+  if constexpr (std::endian::native == std::endian::big) {
+    for (int k = count - 1; k >= 0; --k, value /= 10) out[k] = static_cast<char>('0' + value % 10);
+    return out + count;
+  }
+  std::uint64_t groups[2];
+  int more = 0;  // groups of eight after the leading digits
+  for (; count - 8 * more > 8; ++more, value /= kTenTo8) groups[more] = value % kTenTo8;
+  const int lead = count - 8 * more;
+  // The lead digits are the last bytes of their word's text: shifted to its start, with
+  // zeros after them, which the next group writes over.
+  const std::uint64_t first = EightDigitsText(value) >> (8 * (8 - lead));
+  std::memcpy(out, &first, sizeof first);
+  char* at = out + lead;
+  for (; more > 0; at += 8) {
+    const std::uint64_t text = EightDigitsText(groups[--more]);
+    std::memcpy(at, &text, sizeof text);
+  }
+  return at;
 }
 
 // Writes the decimal in the form given, which is not kUnsettled; returns the end.
@@ -79,7 +104,7 @@ char* WriteDecimal(char* out, const Decimal& decimal, Form form) {
     return out + 1;
   }
   if (decimal.negative) *out++ = '-';
-  char digits[20];
+  char digits[28];  // 19 digits and room for PutDigits' word
   PutDigits(digits, decimal.digits, decimal.count);
   const auto count = static_cast<std::size_t>(decimal.count);
   const int magnitude = decimal.Magnitude();
@@ -190,13 +215,7 @@ char* WriteFixedFar(char* out, double value) {
   ++used;
   while (limbs[used - 1] == 0) --used;
   out = std::to_chars(out, out + 20, limbs[used - 1]).ptr;
-  for (std::size_t k = used - 1; k-- > 0;) {
-    std::uint64_t limb = limbs[k];
-    for (int d = 18; d > 0; d -= 2, limb /= 100)
-      std::memcpy(out + d - 1, kPairs + 2 * (limb % 100), 2);
-    out[0] = static_cast<char>('0' + limb);
-    out += 19;
-  }
+  for (std::size_t k = used - 1; k-- > 0;) out = PutDigits(out, limbs[k], 19);
   std::memcpy(out, ".000000", 7);
   return out + 7;
 }
