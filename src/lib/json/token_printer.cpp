@@ -48,6 +48,10 @@ class OpenContainers {
     ++size_;
   }
   void pop_back() { --size_; }
+  // Whether the container around the innermost is a list.
+  bool OuterIsList() const {
+    return size_ >= 2 && ((bits_[(size_ - 2) / 64] >> ((size_ - 2) % 64)) & 1) == 0;
+  }
 
  private:
   std::array<std::uint64_t, kMaxJsonDepth / 64 + 1> bits_;
@@ -193,8 +197,21 @@ class Printer {
         Scalar(c, scalar, kind);
         next = scalar.next;
       } else {
-        // An element of a list: it and the short scalars after it.
-        const Run run = Items(c, tokens, i, level - 1);
+        // An element of a list: it and the short scalars after it, and the
+        // lists of such after the list in a list. A string with escapes is
+        // never short.
+        if (kind == '"' && (tokens.at[i] & tokens.mark) == 0) {
+          long_element = i;
+          continue;
+        }
+        Run run;
+        if (open.OuterIsList()) {
+          const ItemsRun lists = ShortLists(c, tokens, i, level - 1);
+          c = lists.c;
+          run = {lists.i, lists.stuck, true};
+        } else {
+          run = Items(c, tokens, i, level - 1);
+        }
         if (run.stuck) {
           // At an element to be written the long way: where it is a scalar,
           // Items is not tried on it again.
@@ -247,6 +264,11 @@ class Printer {
   // The room of a member that Members writes: a piece, its name and its
   // value (each at most kOverread), the colon and a decimal's zeros.
   static constexpr std::size_t kMemberRoom = kPiece + 2 * TextSink::kOverread + 16;
+  // The room of what ShortLists writes between two lists (a list's end, a
+  // comma, the next one's start: three pieces), and how much of it is
+  // copied as a block of fixed size, which takes no call.
+  static constexpr std::size_t kJoinRoom = 3 * kPiece;
+  static constexpr std::size_t kJoinCopy = 64;
 
   // Where Members or Items stopped: at a member or an element it left to
   // the walk (stuck), or at the bracket after the last.
@@ -378,6 +400,55 @@ class Printer {
     }
   }
 
+  // Where ShortLists stopped, as Items, with the cursor.
+  struct ItemsRun {
+    Cursor c;
+    std::size_t i;
+    bool stuck;
+  };
+
+  // Writes the elements of a list at level, itself an element of a list,
+  // from token i on as Items does, and when the list ends, the lists after
+  // it, as long as Items writes their elements: the points of a series, the
+  // rows of a table, without a round through the walk for each one's
+  // brackets and separators. Stops at the closing bracket of the last list
+  // it wrote, or at an element left to the walk. Out of line, so that the
+  // walk's own loops keep their registers; it takes and gives back the
+  // cursor by value, as a cursor whose address a call had taken would be
+  // loaded again after every byte.
+  [[gnu::noinline]] ItemsRun ShortLists(Cursor c, const TokenIndex tokens, std::size_t i,
+                                        int level) {
+    Run run = Items(c, tokens, i, level);
+    if (run.stuck) return {c, run.i, true};
+    // What comes between two such lists is the same text at every join:
+    // the end of one, the comma and the start of the next.
+    std::array<char, kJoinRoom + kJoinCopy> join;
+    Cursor j{join.data(), join.data() + join.size(), false};
+    EndListText(j, level, false);
+    j.out = Put(j.out, ",\n");
+    Indent(j, level);
+    OpenListText(j, level);
+    const std::string_view between(join.data(), static_cast<std::size_t>(j.out - join.data()));
+    for (;;) {
+      i = run.i;  // the closing bracket
+      // An empty list is not written as a join; a list whose first element
+      // Items leaves to the walk stops it there, inside a list at the level
+      // of the walk's own.
+      if (tokens.Kind(i + 1) != ',' || tokens.Kind(i + 2) != '[' || tokens.Kind(i + 3) == ']') {
+        return {c, i, false};
+      }
+      Room(c, kJoinRoom);
+      if (between.size() <= kJoinCopy) {
+        std::memcpy(c.out, between.data(), kJoinCopy);
+        c.out += between.size();
+      } else {
+        c.out = Put(c.out, between);
+      }
+      run = Items(c, tokens, i + 3, level);
+      if (run.stuck) return {c, run.i, true};
+    }
+  }
+
   Cursor Load() const { return {sink_.cursor(), sink_.limit(), sink_.failed()}; }
 
   SN_INLINE void Room(Cursor& c, std::size_t n) {
@@ -472,10 +543,22 @@ class Printer {
 
   SN_INLINE void EndList(Cursor& c, int depth, bool empty) {
     Room(c, kPiece);
+    EndListText(c, depth, empty);
+  }
+  SN_INLINE static void EndListText(Cursor& c, int depth, bool empty) {
     if (!empty) *c.out++ = '\n';
     Open(c, kWhite);
     Indent(c, depth);
     *c.out++ = ']';
+    Close(c);
+  }
+
+  // The bracket that opens a list, and the line break and indentation
+  // before its first element.
+  SN_INLINE static void OpenListText(Cursor& c, int depth) {
+    Open(c, kWhite);
+    c.out = Put(c.out, "[\n");
+    Indent(c, depth + 1);
     Close(c);
   }
 

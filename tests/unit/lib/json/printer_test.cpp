@@ -55,6 +55,41 @@ std::string Plain(std::string json) {
   return printed.text;
 }
 
+// How a container of one piece prints: the text before and after the piece, plain and
+// coloured, and what comes between two pieces.
+struct Container {
+  char open, close;  // its brackets in the document
+  std::string plain_open, plain_close, colour_open, colour_close, between;
+};
+
+// Prints each piece alone in the container, then all of them in every rotation, plain and
+// coloured: each piece must print as it did alone, whatever its neighbours.
+void ExpectEachPrintsAsAlone(const std::vector<std::string>& pieces, const Container& container) {
+  for (const bool color : {false, true}) {
+    const std::string& open = color ? container.colour_open : container.plain_open;
+    const std::string& close = color ? container.colour_close : container.plain_close;
+    std::vector<std::string> alone;
+    for (const std::string& piece : pieces) {
+      const Printed printed = Print(container.open + piece + container.close, color);
+      ASSERT_TRUE(printed.ok() && printed.text.starts_with(open) && printed.text.ends_with(close))
+          << printed.message << printed.text;
+      alone.push_back(
+          printed.text.substr(open.size(), printed.text.size() - open.size() - close.size()));
+    }
+    for (std::size_t first = 0; first < pieces.size(); ++first) {
+      std::string json(1, container.open), text = open;
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::size_t at = (first + k) % pieces.size();
+        json += (k == 0 ? "" : ",") + pieces[at];
+        text += (k == 0 ? "" : container.between) + alone[at];
+      }
+      const Printed printed = Print(json + container.close, color);
+      EXPECT_TRUE(printed.ok()) << printed.message;
+      EXPECT_EQ(printed.text, text + close) << json << (color ? " in colour" : "");
+    }
+  }
+}
+
 TEST(JsonPrinter, IndentsNestedObjectsAndListsByTwoBlanksPerLevel) {
   EXPECT_EQ(Plain(R"({"a":1,"b":[true,{"c":null,"d":[false,"x"]}],"e":{"f":"g"}})"),
             "{\n"
@@ -110,6 +145,44 @@ TEST(JsonPrinter, ListElementsPrintAsAloneWhateverTheirNeighbours) {
     }
     EXPECT_EQ(Plain(json + "]"), text + "\n]\n") << json;
   }
+}
+
+// Lists of short scalars in a list (the points of a series) are written in a loop of their
+// own, with what comes between two of them made once: in any order, plain and coloured,
+// each list prints as it does alone, whichever of its elements the walk is left to write.
+TEST(JsonPrinter, ListsInAListPrintAsAloneWhateverTheirNeighbours) {
+  const std::vector<std::string> lists = {
+      "[1735693200,158240]",
+      "[1735693200,158240.46991]",
+      R"([true,null,"x"])",
+      "[]",
+      "[[1]]",
+      R"([{"x":1}])",
+      R"([1,{"x":1}])",
+      R"(["esc\u00e9",2])",
+      R"([2,"esc\u00e9"])",
+      R"(["a string longer than thirty-two bytes, to be sure",3])",
+      "[0.1234567,1]",
+      "[123456789012345678901234567890123456789]",
+      "[\"a\xe2\x80\xae"
+      "b\",1]",  // reorders a terminal's text: escaped in colour only
+  };
+  ExpectEachPrintsAsAlone(
+      lists, {'[', ']', "[\n  ", "\n]\n", "\x1b[37m[\n  \x1b[0m", "\n\x1b[37m]\x1b[0m\n", ",\n  "});
+  // Deep enough that what comes between two lists is longer than the block copied at once.
+  std::string json = "[[1,2],[3,4]]", text;
+  const int depth = 12;
+  for (int level = 0; level < depth; ++level) json = R"({"a":)" + json + "}";
+  const auto blanks = [](int level) {
+    return std::string(2 * static_cast<std::size_t>(level), ' ');
+  };
+  for (int level = 0; level < depth; ++level) text += "{\n" + blanks(level + 1) + "\"a\": ";
+  const int l = depth;
+  text += "[\n" + blanks(l + 1) + "[\n" + blanks(l + 2) + "1,\n" + blanks(l + 2) + "2\n" +
+          blanks(l + 1) + "],\n" + blanks(l + 1) + "[\n" + blanks(l + 2) + "3,\n" + blanks(l + 2) +
+          "4\n" + blanks(l + 1) + "]\n" + blanks(l) + "]";
+  for (int level = depth - 1; level >= 0; --level) text += "\n" + blanks(level) + "}";
+  EXPECT_EQ(Plain(json), text + "\n");
 }
 
 TEST(JsonPrinter, EmptyObjectsAndListsKeepTheirOwnShape) {
@@ -314,27 +387,8 @@ TEST(JsonPrinter, AMemberPrintsAsAloneWhereverItStands) {
       R"("l":[1])",
       " \"b\" :\ttrue\n",
   };
-  for (const bool color : {false, true}) {
-    const std::string open = color ? "\x1b[37m{\x1b[0m\n" : "{\n";
-    const std::string close = color ? "\x1b[37m\n}\x1b[0m\n" : "\n}\n";
-    std::vector<std::string> alone;
-    for (const std::string& member : members) {
-      const Printed printed = Print("{" + member + "}", color);
-      ASSERT_TRUE(printed.ok()) << printed.message;
-      alone.push_back(
-          printed.text.substr(open.size(), printed.text.size() - open.size() - close.size()));
-    }
-    for (std::size_t first = 0; first < members.size(); ++first) {
-      std::string json = "{", text = open;
-      for (std::size_t k = 0; k < members.size(); ++k) {
-        const std::size_t m = (first + k) % members.size();
-        json += (k > 0 ? "," : "") + members[m];
-        text += (k > 0 ? ",\n" : "") + alone[m];
-      }
-      const Printed printed = Print(json + "}", color);
-      EXPECT_EQ(printed.text, text + close) << json;
-    }
-  }
+  ExpectEachPrintsAsAlone(
+      members, {'{', '}', "{\n", "\n}\n", "\x1b[37m{\x1b[0m\n", "\x1b[37m\n}\x1b[0m\n", ",\n"});
 }
 
 TEST(JsonPrinter, ColourWrapsEachPieceInItsCode) {
