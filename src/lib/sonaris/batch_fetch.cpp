@@ -24,7 +24,6 @@ milliseconds RetryDelay(const BatchRetries& retries, long long done) {
 }
 
 std::optional<milliseconds> AskedPause(const HttpResponse& response) {
-  if (response.status != 429 && response.status != 503) return std::nullopt;
   const std::optional<std::string_view> value = FindHeader(response, "Retry-After");
   if (!value) return std::nullopt;
   return ParseRetryAfter(*value, std::chrono::system_clock::now());
@@ -37,35 +36,41 @@ BatchAnswer FetchForBatch(BatchPace& pace, Transport& transport, const std::stri
   if (Status valid = CheckUrl(url); !valid) return {.body = valid.error()};
   bool renewed = false;
   for (long long done = 0;; ++done) {
-    if (!pace.WaitToStart()) return {.body = Error{"Stopped before the request was sent"}};
-    const BatchPace::Clock::time_point sent = BatchPace::Clock::now();
+    const std::optional<BatchPace::Clock::time_point> sent = pace.WaitToStart();
+    if (!sent) return {.body = Error{"Stopped before the request was sent"}};
     Result<std::string> token = pace.Token();
     if (!token) return {.body = token.error()};
     const HttpRequest request{.url = url, .headers = {"Authorization: Bearer " + *token}};
     Result<HttpResponse> response = transport.Send(request);
     const bool answered = response.ok() && response->body.ok();
     const long status = response ? response->status : 0;
+    const bool refused = status == 429 || status == 503;
+    if (response && !refused) pace.LetThrough(*sent);
     if (response && (status == 401 || status == 403) && !renewed) {
       renewed = true;
       if (Status renew = pace.Renew(*token); !renew) return {.body = renew.error()};
       --done;  // the resend after an exchange is no retry
       continue;
     }
-    const bool retry = done < retries.max && (!answered || RetryMends(status));
+    std::optional<milliseconds> pause = refused ? AskedPause(*response) : std::nullopt;
+    bool retry = done < retries.max && (!answered || RetryMends(status));
+    if (pause > kLongestRetryAfter) {
+      pause.reset();
+      retry = false;
+    }
+    // Whether or not this line tries again, the refusal paces the lines after it.
+    const BatchPace::Clock::time_point held =
+        refused ? pace.Refused(*sent, pause) : BatchPace::Clock::time_point{};
     if (!retry) {
       if (!response) return {.body = response.error()};
       return {.status = status, .body = std::move(response->body)};
     }
-    milliseconds delay = RetryDelay(retries, done);
-    if (const std::optional<milliseconds> pause = response ? AskedPause(*response) : std::nullopt) {
-      if (*pause > kLongestRetryAfter) return {.status = status, .body = std::move(response->body)};
-      // The service said when: as in a single run, the retry waits for that and no
-      // longer. A growing delay on top kept a line, and the lines taken after it,
-      // waiting for seconds after the service was ready again.
-      const BatchPace::Clock::time_point now = BatchPace::Clock::now();
-      const BatchPace::Clock::time_point held = pace.HoldUntil(now + *pause, sent);
-      delay = std::chrono::duration_cast<milliseconds>(held - now);
-    }
+    // The service said when: as in a single run, the retry waits for that and no
+    // longer. A growing delay on top kept a line, and the lines taken after it,
+    // waiting for seconds after the service was ready again.
+    const milliseconds delay = pause
+                                   ? std::chrono::ceil<milliseconds>(held - BatchPace::Clock::now())
+                                   : RetryDelay(retries, done);
     if (!pace.Sleep(delay)) {
       if (!response) return {.body = response.error()};
       return {.status = status, .body = std::move(response->body)};
