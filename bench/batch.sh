@@ -9,7 +9,7 @@
 #
 #   SN_BIN=build/sn SANDBOX_BIN=build/sandbox/sn-sandbox ./bench/batch.sh
 #   SN_BATCH_ROUNDS=3 SN_BATCH_LINES=1000 SN_BATCH_RTT_MS=50 SN_BATCH_BIG=100000  (the defaults)
-#   SN_BATCH_PARTS="lookups rate memory"   (the default: all three)
+#   SN_BATCH_PARTS="lookups rate memory cpu"   (the default: all four; cpu needs valgrind)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sn=$(realpath "${SN_BIN:-build/sn}")
@@ -18,7 +18,7 @@ rounds=${SN_BATCH_ROUNDS:-3}
 lines=${SN_BATCH_LINES:-1000}
 rtt=${SN_BATCH_RTT_MS:-50}
 big=${SN_BATCH_BIG:-100000}
-parts=" ${SN_BATCH_PARTS:-lookups rate memory} "
+parts=" ${SN_BATCH_PARTS:-lookups rate memory cpu} "
 parallel=16
 . bench/common.sh
 # Only the run's CA is trusted, through CURL_CA_BUNDLE. A CA directory in the environment
@@ -152,6 +152,43 @@ head -200 "$work/ids.txt" | xargs -P "$parallel" -I{} sh -c "'$sn' artists metad
 printf 'rate limit 20/s: xargs -P %s sn lost %s of 200 lines; load %s\n' "$parallel" \
   "$(cat "$work/lost" 2>/dev/null | wc -l)" "$(load)"
 
+fi
+
+# CPU per request: the instructions (callgrind, which the load does not move) of 10 and of
+# $lines lookups straight to nginx (or the sandbox), for sn batch and curl --parallel; the
+# difference over the lookups between is what each further lookup costs.
+if [[ $parts == *" cpu "* ]]; then
+stop_servers
+start_sandbox
+service=$origin
+if command -v nginx >/dev/null; then
+  start_tls_proxy
+  warm_up
+  service=$tls_origin
+  export CURL_CA_BUNDLE=$tls_ca
+fi
+configure "$service"
+head -10 "$work/ids.txt" >"$work/ids10.txt"
+instructions() {  # command...: the instructions callgrind counted, children not followed
+  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$@" >/dev/null 2>"$work/callgrind.err" || true
+  sed -n 's/^summary: //p' "$work/callgrind.out"
+}
+declare -A counts
+for n in 10 "$lines"; do
+  ids=$work/ids.txt
+  [ "$n" = 10 ] && ids=$work/ids10.txt
+  : >"$work/curl$n.cfg"
+  [ -n "${tls_ca:-}" ] && printf 'cacert = "%s"\n' "$tls_ca" >>"$work/curl$n.cfg"
+  printf 'header = "Authorization: Bearer %s"\n' "$token" >>"$work/curl$n.cfg"
+  sed "s|.*|url = \"$service/api/artist/&\"|" "$ids" >>"$work/curl$n.cfg"
+  counts[sn$n]=$(instructions "$sn" batch --parallel "$parallel" --each 'artists metadata --id={}' "$ids")
+  counts[curl$n]=$(instructions curl -s --parallel --parallel-max "$parallel" -K "$work/curl$n.cfg")
+done
+for c in sn curl; do
+  printf 'CPU, %s: %s instructions for 10 lookups, %s for %s; %s per further lookup\n' "$c" \
+    "${counts[${c}10]}" "${counts[$c$lines]}" "$lines" \
+    "$(calc "(${counts[$c$lines]} - ${counts[${c}10]}) / ($lines - 10)")"
+done
 fi
 
 # Memory: the peak of a batch of $big lines against that of $lines lines, without the proxy.
