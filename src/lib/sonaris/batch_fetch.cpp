@@ -42,10 +42,11 @@ BatchAnswer FetchForBatch(BatchPace& pace, Transport& transport, const std::stri
     if (!token) return {.body = token.error()};
     const HttpRequest request{.url = url, .headers = {"Authorization: Bearer " + *token}};
     Result<HttpResponse> response = transport.Send(request);
+    const BatchPace::Clock::time_point came = BatchPace::Clock::now();
     const bool answered = response.ok() && response->body.ok();
     const long status = response ? response->status : 0;
     const bool refused = status == 429 || status == 503;
-    if (response && !refused) pace.LetThrough(*sent);
+    if (response && !refused) pace.LetThrough(came);
     if (response && (status == 401 || status == 403) && !renewed) {
       renewed = true;
       if (Status renew = pace.Renew(*token); !renew) return {.body = renew.error()};
@@ -60,7 +61,7 @@ BatchAnswer FetchForBatch(BatchPace& pace, Transport& transport, const std::stri
     }
     // Whether or not this line tries again, the refusal paces the lines after it.
     const BatchPace::Clock::time_point held =
-        refused ? pace.Refused(*sent, pause) : BatchPace::Clock::time_point{};
+        refused ? pace.Refused(*sent, came, pause) : BatchPace::Clock::time_point{};
     if (!retry) {
       if (!response) return {.body = response.error()};
       return {.status = status, .body = std::move(response->body)};

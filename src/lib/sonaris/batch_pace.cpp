@@ -14,8 +14,8 @@ using std::chrono::seconds;
 // batch's clock and the service's, without which every few seconds one
 // request reaches the service within the second of the twentieth before it.
 constexpr double kHeadroom = 1.05;
-// How far back the answered requests are kept: a refusal can come a while
-// after its request started.
+// How far back the answers are kept: the threads that carry them wake in
+// any order.
 constexpr seconds kKeptFor{4};
 
 }  // namespace
@@ -42,31 +42,37 @@ std::optional<BatchPace::Clock::time_point> BatchPace::WaitToStart() {
   return std::nullopt;
 }
 
-void BatchPace::LetThrough(Clock::time_point sent) {
+void BatchPace::LetThrough(Clock::time_point answered) {
   std::lock_guard lock(mutex_);
-  let_through_.push_back(sent);
-  while (let_through_.front() < sent - kKeptFor) let_through_.pop_front();
+  let_through_.push_back(answered);
+  while (let_through_.front() < answered - kKeptFor) let_through_.pop_front();
+  // The threads that carry the answers of one moment wake in any order: this
+  // one can come after a refusal it came before.
+  if (answered < last_refused_ && answered >= last_refused_ - seconds(1)) SlowTo(++let_before_);
 }
 
-BatchPace::Clock::time_point BatchPace::Refused(Clock::time_point sent,
+void BatchPace::SlowTo(long long let) {
+  interval_ = std::max(interval_before_, Seconds(kHeadroom / static_cast<double>(let)));
+}
+
+BatchPace::Clock::time_point BatchPace::Refused(Clock::time_point sent, Clock::time_point answered,
                                                 std::optional<std::chrono::milliseconds> pause) {
   std::lock_guard lock(mutex_);
   const Clock::time_point now = Clock::now();
   // The requests under way when the first refusal came back met the same full
-  // second at the service: their refusals measure it again (the later ones
-  // better, as more of the answers before them are in) and do not slow the
-  // batch further.
+  // second at the service: their refusals measure it again, the latest the
+  // best, and do not slow the batch further.
   if (sent >= refusals_began_) {
     refusals_began_ = now;
     interval_before_ = interval_;
-    most_let_through_ = 0;
+    last_refused_ = {};
   }
-  const long long let = std::count_if(let_through_.begin(), let_through_.end(), [&](auto start) {
-    return start < sent && start >= sent - seconds(1);
-  });
-  if (let > most_let_through_) {
-    most_let_through_ = let;
-    interval_ = std::max(interval_before_, Seconds(kHeadroom / static_cast<double>(let)));
+  if (answered > last_refused_) {
+    last_refused_ = answered;
+    let_before_ = std::count_if(let_through_.begin(), let_through_.end(), [&](auto at) {
+      return at < answered && at >= answered - seconds(1);
+    });
+    if (let_before_ > 0) SlowTo(let_before_);
   }
   if (!pause) return held_until_;
   // The service counts its window from the refusal that began the pause; those of the
