@@ -14,8 +14,11 @@ using std::chrono::seconds;
 // batch's clock and the service's, without which every few seconds one
 // request reaches the service within the second of the twentieth before it.
 constexpr double kHeadroom = 1.05;
-// How far back the answers are kept: the threads that carry them wake in
-// any order.
+// Answers that come this close after a refusal came with it, from the
+// service's same moment: the threads that carry them wake in any order.
+constexpr std::chrono::milliseconds kSameMoment{10};
+// How far back the answers are kept: a refusal looks one second back, and
+// its thread can be late.
 constexpr seconds kKeptFor{4};
 
 }  // namespace
@@ -46,9 +49,10 @@ void BatchPace::LetThrough(Clock::time_point answered) {
   std::lock_guard lock(mutex_);
   let_through_.push_back(answered);
   while (let_through_.front() < answered - kKeptFor) let_through_.pop_front();
-  // The threads that carry the answers of one moment wake in any order: this
-  // one can come after a refusal it came before.
-  if (answered < last_refused_ && answered >= last_refused_ - seconds(1)) SlowTo(++let_before_);
+  // This answer can be seen after a refusal that the service gave after it.
+  if (answered < last_refused_ + kSameMoment && answered >= last_refused_ - seconds(1)) {
+    SlowTo(++let_before_);
+  }
 }
 
 void BatchPace::SlowTo(long long let) {
@@ -70,7 +74,7 @@ BatchPace::Clock::time_point BatchPace::Refused(Clock::time_point sent, Clock::t
   if (answered > last_refused_) {
     last_refused_ = answered;
     let_before_ = std::count_if(let_through_.begin(), let_through_.end(), [&](auto at) {
-      return at < answered && at >= answered - seconds(1);
+      return at < answered + kSameMoment && at >= answered - seconds(1);
     });
     if (let_before_ > 0) SlowTo(let_before_);
   }
