@@ -18,7 +18,7 @@ std::string FormatRecord(BatchRecord record) {
     const Result<JsonDocument> document = ReadJson(record.answer, JsonTopLevel::kAnyValue);
     if (document) {
       out += ",\"answer\":";
-      AppendCompactJson(document->tokens().text(), out);
+      AppendCompactTokens(document->tokens(), 0, document->tokens().size(), out);
       return out + "}\n";
     }
     record.error = "Error decoding JSON: " + document.error().message;

@@ -1,6 +1,8 @@
 #include "lib/sonaris/batch_fetch.h"
 
+#include <algorithm>
 #include <random>
+#include <string_view>
 
 #include "lib/sonaris/retry_after.h"
 #include "lib/text/terminal.h"
@@ -29,11 +31,28 @@ std::optional<milliseconds> AskedPause(const HttpResponse& response) {
   return ParseRetryAfter(*value, std::chrono::system_clock::now());
 }
 
+// CheckUrl(url), without asking libcurl again for each address of a service it
+// took once: after a sound scheme, host and port, printable bytes without blanks
+// make a sound address, and parsing it cost as much as the rest of the request.
+Status CheckServiceUrl(const std::string& url) {
+  thread_local std::string checked_origin;
+  const std::size_t scheme = url.find("://");
+  const std::size_t path =
+      scheme == std::string::npos ? scheme : url.find_first_of("/?#", scheme + 3);
+  const std::string_view origin = std::string_view(url).substr(0, path);
+  const bool printable = std::all_of(url.begin() + static_cast<std::ptrdiff_t>(origin.size()),
+                                     url.end(), [](char c) { return c > ' ' && c < 0x7f; });
+  if (path != std::string::npos && printable && origin == checked_origin) return Success();
+  Status checked = CheckUrl(url);
+  if (checked && path != std::string::npos) checked_origin = origin;
+  return checked;
+}
+
 }  // namespace
 
 BatchAnswer FetchForBatch(BatchPace& pace, Transport& transport, const std::string& url,
                           const BatchRetries& retries) {
-  if (Status valid = CheckUrl(url); !valid) return {.body = valid.error()};
+  if (Status valid = CheckServiceUrl(url); !valid) return {.body = valid.error()};
   bool renewed = false;
   for (long long done = 0;; ++done) {
     const std::optional<BatchPace::Clock::time_point> sent = pace.WaitToStart();
