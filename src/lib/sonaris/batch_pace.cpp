@@ -9,15 +9,17 @@ namespace {
 
 using std::chrono::seconds;
 
-// After a refusal, what the service let through in one second is spread over
-// this much longer: 50 ms a second for the network's jitter between the
-// batch's clock and the service's, without which every few seconds one
-// request reaches the service within the second of the twentieth before it.
-constexpr double kHeadroom = 1.05;
+// After a refusal the batch starts as many requests in this span as the
+// service let through in the span before the refusal. The 50 ms over the
+// service's second leave room for the network's jitter between the batch's
+// clock and the service's; counting over the same span keeps a batch that
+// already keeps this pace from counting one less, and slowing down, at each
+// refusal that jitter brings.
+constexpr std::chrono::milliseconds kSpan{1050};
 // Answers that come this close after a refusal came with it, from the
 // service's same moment: the threads that carry them wake in any order.
 constexpr std::chrono::milliseconds kSameMoment{10};
-// How far back the answers are kept: a refusal looks one second back, and
+// How far back the answers are kept: a refusal looks a span back, and
 // its thread can be late.
 constexpr seconds kKeptFor{4};
 
@@ -50,13 +52,13 @@ void BatchPace::LetThrough(Clock::time_point answered) {
   let_through_.push_back(answered);
   while (let_through_.front() < answered - kKeptFor) let_through_.pop_front();
   // This answer can be seen after a refusal that the service gave after it.
-  if (answered < last_refused_ + kSameMoment && answered >= last_refused_ - seconds(1)) {
+  if (answered < last_refused_ + kSameMoment && answered >= last_refused_ - kSpan) {
     SlowTo(++let_before_);
   }
 }
 
 void BatchPace::SlowTo(long long let) {
-  interval_ = std::max(interval_before_, Seconds(kHeadroom / static_cast<double>(let)));
+  interval_ = std::max(interval_before_, Seconds(kSpan) / static_cast<double>(let));
 }
 
 BatchPace::Clock::time_point BatchPace::Refused(Clock::time_point sent, Clock::time_point answered,
@@ -74,7 +76,7 @@ BatchPace::Clock::time_point BatchPace::Refused(Clock::time_point sent, Clock::t
   if (answered > last_refused_) {
     last_refused_ = answered;
     let_before_ = std::count_if(let_through_.begin(), let_through_.end(), [&](auto at) {
-      return at < answered + kSameMoment && at >= answered - seconds(1);
+      return at < answered + kSameMoment && at >= answered - kSpan;
     });
     if (let_before_ > 0) SlowTo(let_before_);
   }
