@@ -141,6 +141,9 @@ start_chain --rate-limit 20
 export CURL_CA_BUNDLE=${tls_ca:-}  # which sn, like curl, reads before SSL_CERT_FILE
 configure "$service"
 for rate in 0 20; do
+  # The lookup that fetched the token, or the last batch, counts in the service's second:
+  # each batch is timed against a limit of its own.
+  sleep 1
   /usr/bin/time -f '%e' -o "$work/time" "$sn" batch --parallel "$parallel" --rate "$rate" \
     --each 'artists metadata --id={}' "$work/ids.txt" >"$work/out.rate" 2>"$work/err.rate" || true
   printf 'rate limit 20/s, sn batch --rate %s: %s s (goal <= %s s), %s of %s lines without a 200; load %s\n  %s\n' \
@@ -148,6 +151,7 @@ for rate in 0 20; do
     "$lines" "$(load)" "$(tail -1 "$work/err.rate")"
 done
 rm -f "$work/lost"
+sleep 1
 head -200 "$work/ids.txt" | xargs -P "$parallel" -I{} sh -c "'$sn' artists metadata --id={} >/dev/null 2>&1 || echo {} >>'$work/lost'"
 printf 'rate limit 20/s: xargs -P %s sn lost %s of 200 lines; load %s\n' "$parallel" \
   "$(cat "$work/lost" 2>/dev/null | wc -l)" "$(load)"
