@@ -2,19 +2,13 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 
 #include "lib/json/name_filter.h"
 #include "lib/json/numbers.h"
 
 namespace sn {
 namespace {
-
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& entry : powers) entry = power, power *= 10;
-  return powers;
-}();
 
 // 5^k up to 5^27, the last below 2^63.
 constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
@@ -24,26 +18,36 @@ constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
   return powers;
 }();
 
-// The value of the eight digits of a word, the first digit in its lowest byte.
-[[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint64_t word) {
-  word -= 0x3030303030303030;
-  word = word * 10 + (word >> 8);
-  return ((word & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-          ((word >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
-         32;
+// The bits of each of them.
+constexpr std::array<int, 28> kBitsOfFive = [] {
+  std::array<int, 28> bits{};
+  for (std::size_t k = 0; k < bits.size(); ++k) bits[k] = std::bit_width(kPowersOfFive[k]);
+  return bits;
+}();
+
+// high·2^64 + low divided by divisor, for a quotient below 2^64 (high < divisor): one
+// instruction where the processor has it, rather than a library call for 128 bits.
+[[gnu::always_inline]] inline std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low,
+                                                       std::uint64_t divisor, std::uint64_t& rest) {
+#if defined(__x86_64__)
+  std::uint64_t quotient;
+  asm("divq %[divisor]"
+      : "=a"(quotient), "=d"(rest)
+      : "a"(low), "d"(high), [divisor] "rm"(divisor)
+      : "cc");
+  return quotient;
+#else
+  const unsigned __int128 whole = (static_cast<unsigned __int128>(high) << 64) | low;
+  const auto quotient = static_cast<std::uint64_t>(whole / divisor);
+  rest = low - quotient * divisor;
+  return quotient;
+#endif
 }
 
-// The value of the count (at most 19) digits at p, which are followed by
-// eight readable bytes.
-[[gnu::always_inline]] inline std::uint64_t DigitsValue(const char* p, int count) {
-  std::uint64_t value = 0;
-  for (; count >= 8; count -= 8, p += 8)
-    value = value * 100000000 + EightDigits(json_walk::LoadWord(p));
-  if (count == 0) return value;
-  // The bytes past the digits leave the word at its top, zeros come in below as leading digits;
-  // subtracting first keeps their borrows out of the digits.
-  const std::uint64_t rest = (json_walk::LoadWord(p) - 0x3030303030303030) << (8 * (8 - count));
-  return value * kPowersOfTen[count] + EightDigits(rest + 0x3030303030303030);
+// x · 2^power, exact for a power from -1022 to 1023 and a result in the normal range: a
+// product with the power itself, where a call of ldexp would cost as much as the rest.
+[[gnu::always_inline]] inline double TimesPowerOfTwo(double x, int power) {
+  return x * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + power) << 52);
 }
 
 }  // namespace
@@ -114,11 +118,12 @@ bool ReadDecimal(std::string_view token, Decimal& decimal) {
 bool IsShortestForm(std::uint64_t digits, int decimals) {
   using Wide = unsigned __int128;
   std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(decimals)];
-  const int shift = 53 + std::bit_width(five) - std::bit_width(digits);
+  const int shift = 53 + kBitsOfFive[static_cast<std::size_t>(decimals)] - std::bit_width(digits);
   if (shift < 0) return false;
   const Wide scaled = Wide{digits} << shift;
-  auto quotient = static_cast<std::uint64_t>(scaled / five);
-  std::uint64_t rest = static_cast<std::uint64_t>(scaled) - quotient * five;
+  std::uint64_t rest = 0;
+  std::uint64_t quotient = DivideWide(static_cast<std::uint64_t>(scaled >> 64),
+                                      static_cast<std::uint64_t>(scaled), five, rest);
   if (quotient >> 53 != 0) {
     rest += (quotient & 1) * five;
     quotient >>= 1;
@@ -136,6 +141,45 @@ bool IsShortestForm(std::uint64_t digits, int decimals) {
   const Wide above = up ? Wide{five} + distance : Wide{five} - distance;
   const auto last = static_cast<std::uint64_t>(digits % 10);
   return 2 * last * unit > below && 2 * (10 - last) * unit > above;
+}
+
+bool NearestDouble(const Decimal& decimal, double& value) {
+  using Wide = unsigned __int128;
+  const std::uint64_t digits = decimal.digits;
+  const int exponent = decimal.exponent;
+  if (digits == 0 || exponent < -27 || exponent > 27) return false;
+  // Both factors exact in a double, so their product or quotient is rounded once (the
+  // conversion's own rounding): digits below 2^53 and powers of ten up to 10^22.
+  constexpr std::array<double, 23> kExactTens = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double magnitude = 0;
+  if (digits < (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
+    const auto whole = static_cast<double>(digits);
+    magnitude = exponent >= 0 ? whole * kExactTens[static_cast<std::size_t>(exponent)]
+                              : whole / kExactTens[static_cast<std::size_t>(-exponent)];
+  } else if (exponent >= 0) {
+    // digits · 5^exponent is exact in 128 bits, and its conversion rounds once; the power of
+    // two after it is exact.
+    const Wide product = Wide{digits} * kPowersOfFive[static_cast<std::size_t>(exponent)];
+    magnitude = TimesPowerOfTwo(static_cast<double>(product), exponent);
+  } else {
+    // digits / 5^k / 2^k: the quotient of digits · 2^shift by 5^k has 63 or 64 bits; its
+    // lowest bit, set when the division leaves a remainder, keeps the conversion's rounding
+    // that of the exact value (it lies far below the 53 bits kept).
+    const auto k = static_cast<std::size_t>(-exponent);
+    const int shift = 63 + kBitsOfFive[k] - std::bit_width(digits);
+    const Wide scaled = Wide{digits} << shift;
+    std::uint64_t rest = 0;
+    const std::uint64_t quotient =
+        DivideWide(static_cast<std::uint64_t>(scaled >> 64), static_cast<std::uint64_t>(scaled),
+                   kPowersOfFive[k], rest);
+    magnitude = TimesPowerOfTwo(static_cast<double>(quotient | (rest != 0 ? 1 : 0)),
+                                -shift - static_cast<int>(k));
+  }
+  if (!std::isnormal(magnitude)) return false;
+  value = decimal.negative ? -magnitude : magnitude;
+  return true;
 }
 
 }  // namespace sn

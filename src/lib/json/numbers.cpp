@@ -9,18 +9,16 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lib/json/decimal.h"
 
 namespace sn {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// "00" to "99".
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 constexpr std::uint64_t kTwoTo53 = std::uint64_t{1} << 53;
 
@@ -62,10 +60,41 @@ Form FormOf(const Decimal& decimal) {
   return FormOfShortest(decimal);
 }
 
-// Writes the count digits of value at out; returns their end.
+// The eight digits of a value below 10^8, leading zeros kept, as the bytes of a word, the
+// first digit lowest: the value split in halves, quarters and digits at once, each step one
+// product by a reciprocal for all its parts.
+[[gnu::always_inline]] inline std::uint64_t EightDigitsText(std::uint64_t value) {
+  std::uint64_t parts = value / 10000 | (value % 10000) << 32;  // two parts below 10^4
+  const std::uint64_t hundreds = (parts * 10486 >> 20) & 0x0000007F0000007F;
+  parts = hundreds | (parts - hundreds * 100) << 16;  // four below 100
+  const std::uint64_t tens = (parts * 103 >> 10) & 0x000F000F000F000F;
+  parts = tens | (parts - tens * 10) << 8;  // eight below 10
+  parts += 0x3030303030303030;
+  return parts;
+}
+
+// Writes the count (1 to 20) last digits of value at out, leading zeros kept, eight at a time;
+// returns their end. May write up to eight bytes past it, which callers leave room for.
 char* PutDigits(char* out, std::uint64_t value, int count) {
-  for (int k = count - 1; k >= 0; --k, value /= 10) out[k] = static_cast<char>('0' + value % 10);
-  return out + count;
+  constexpr std::uint64_t kTenTo8 = 100000000;
+  if constexpr (std::endian::native == std::endian::big) {
+    for (int k = count - 1; k >= 0; --k, value /= 10) out[k] = static_cast<char>('0' + value % 10);
+    return out + count;
+  }
+  std::uint64_t groups[2];
+  int more = 0;  // groups of eight after the leading digits
+  for (; count - 8 * more > 8; ++more, value /= kTenTo8) groups[more] = value % kTenTo8;
+  const int lead = count - 8 * more;
+  // The lead digits are the last bytes of their word's text: shifted to its start, with
+  // zeros after them, which the next group writes over.
+  const std::uint64_t first = EightDigitsText(value) >> (8 * (8 - lead));
+  std::memcpy(out, &first, sizeof first);
+  char* at = out + lead;
+  for (; more > 0; at += 8) {
+    const std::uint64_t text = EightDigitsText(groups[--more]);
+    std::memcpy(at, &text, sizeof text);
+  }
+  return at;
 }
 
 // Writes the decimal in the form given, which is not kUnsettled; returns the end.
@@ -75,7 +104,7 @@ char* WriteDecimal(char* out, const Decimal& decimal, Form form) {
     return out + 1;
   }
   if (decimal.negative) *out++ = '-';
-  char digits[20];
+  char digits[28];  // 19 digits and room for PutDigits' word
   PutDigits(digits, decimal.digits, decimal.count);
   const auto count = static_cast<std::size_t>(decimal.count);
   const int magnitude = decimal.Magnitude();
@@ -186,20 +215,60 @@ char* WriteFixedFar(char* out, double value) {
   ++used;
   while (limbs[used - 1] == 0) --used;
   out = std::to_chars(out, out + 20, limbs[used - 1]).ptr;
-  for (std::size_t k = used - 1; k-- > 0;) {
-    std::uint64_t limb = limbs[k];
-    for (int d = 18; d > 0; d -= 2, limb /= 100)
-      std::memcpy(out + d - 1, kPairs + 2 * (limb % 100), 2);
-    out[0] = static_cast<char>('0' + limb);
-    out += 19;
-  }
+  for (std::size_t k = used - 1; k-- > 0;) out = PutDigits(out, limbs[k], 19);
   std::memcpy(out, ".000000", 7);
   return out + 7;
 }
 
+#if defined(__SSE2__)
+// Of the sixteen bytes at p, those that are digits, as the low bits of a mask.
+[[gnu::always_inline]] inline std::uint64_t DigitMask(const char* p) {
+  const __m128i digits =
+      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+  const __m128i kept = _mm_min_epu8(digits, _mm_set1_epi8(9));
+  return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(kept, digits)));
+}
+
+// ReadJsonNumber for a token of at most 32 bytes, as nearly all are: where its digits are is
+// learned once for the whole token, and each run of them is then measured by one count of
+// bits rather than a look at every byte.
+JsonNumber ReadShortNumber(std::string_view token) {
+  const char* const p = token.data();
+  const std::size_t size = token.size();
+  std::uint64_t digits = DigitMask(p);
+  if (size > 16) digits |= DigitMask(p + 16) << 16;
+  digits &= (std::uint64_t{1} << size) - 1;
+  // The length of the run of digits from byte at on.
+  const auto run = [digits](std::size_t at) {
+    return static_cast<std::size_t>(std::countr_zero(~(digits >> at)));
+  };
+  std::size_t at = p[0] == '-' ? 1 : 0;
+  const std::size_t whole = run(at);
+  if (whole == 0 || (p[at] == '0' && whole > 1)) return JsonNumber::kInvalid;
+  at += whole;
+  if (at == size) return JsonNumber::kInteger;
+  if (p[at] == '.') {
+    const std::size_t fraction = run(at + 1);
+    if (fraction == 0) return JsonNumber::kInvalid;
+    at += 1 + fraction;
+  }
+  if (at < size && (p[at] | 0x20) == 'e') {
+    ++at;
+    if (at < size && (p[at] == '+' || p[at] == '-')) ++at;
+    const std::size_t exponent = run(at);
+    if (exponent == 0) return JsonNumber::kInvalid;
+    at += exponent;
+  }
+  return at == size ? JsonNumber::kOther : JsonNumber::kInvalid;
+}
+#endif
+
 }  // namespace
 
 JsonNumber ReadJsonNumber(std::string_view token) {
+#if defined(__SSE2__)
+  if (token.size() <= 32 && !token.empty()) return ReadShortNumber(token);
+#endif
   const char* p = token.data();
   const char* const end = p + token.size();
   if (p < end && *p == '-') ++p;
@@ -222,27 +291,37 @@ JsonNumber ReadJsonNumber(std::string_view token) {
   return p == end ? JsonNumber::kOther : JsonNumber::kInvalid;
 }
 
-int LongDecimalPadding(std::string_view token) {
-  // FormOf's rules for a fraction of seven digits or more, read in place.
+int LongDecimalPadding(std::string_view token, std::size_t whole_count) {
+  // FormOf's rules for a fraction of seven digits or more, read in place in one pass: the
+  // significant digits, eight at a time, until they pass the seventeen that a shortest form
+  // may have.
   const char* const end = token.data() + token.size();
   if (end[-1] == '0') return -1;  // written without its trailing zeros
-  const char* whole = token.data() + (token.front() == '-');
-  const char* const point = SkipDigits(whole, end);
-  const char* fraction = point + 1;
-  if (SkipDigits(fraction, end) != end) return -1;  // an exponent
-  const auto decimals = static_cast<int>(end - fraction);
+  const char* const whole = token.data() + (token.front() == '-');
+  const char* const fraction = whole + whole_count + 1;
+  const char* p = fraction;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int magnitude = 0;
   if (*whole == '0') {
-    ++whole;
-    while (*fraction == '0') ++fraction;
+    while (*p == '0') ++p;
+    magnitude = -static_cast<int>(p - fraction) - 1;
+  } else {
+    count = static_cast<int>(whole_count);
+    digits = DigitsValue(whole, count);
+    magnitude = count - 1;
   }
-  const auto whole_count = static_cast<int>(point - whole);
-  const auto fraction_count = static_cast<int>(end - fraction);
-  const int count = whole_count + fraction_count;
-  const int magnitude = whole_count - static_cast<int>(fraction - point);
-  if (!FixedIsNotLonger(magnitude, count) || count > 17) return -1;
+  for (;;) {
+    int more = 0;
+    const std::uint64_t value = SixteenDigits(p, more);
+    if ((count += more) > 17) return -1;
+    digits = digits * kPowersOfTen[static_cast<std::size_t>(more)] + value;
+    p += more;
+    if (more < 16) break;
+  }
+  if (p != end || !FixedIsNotLonger(magnitude, count)) return -1;  // an exponent, or too small
   if (count <= 15) return 0;
-  return IsShortestForm(DigitsValue(whole, whole_count, fraction, fraction_count), decimals) ? 0
-                                                                                             : -1;
+  return IsShortestForm(digits, static_cast<int>(end - fraction)) ? 0 : -1;
 }
 
 void WriteJsonNumber(TextSink& sink, std::string_view token) {
@@ -251,7 +330,9 @@ void WriteJsonNumber(TextSink& sink, std::string_view token) {
   if (std::all_of(token.begin(), token.end(), [](char c) { return IsDigit(c) || c == '-'; })) {
     return sink.Put(token);
   }
-  if (Decimal decimal; ReadDecimal(token, decimal)) {
+  Decimal decimal;
+  const bool read = ReadDecimal(token, decimal);
+  if (read) {
     if (const Form form = FormOf(decimal); form != Form::kUnsettled) {
       char text[48];  // 17 digits, "-0." and six zeros, or 19 digits and up to 15 zeros
       const char* const end = WriteDecimal(text, decimal, form);
@@ -259,7 +340,8 @@ void WriteJsonNumber(TextSink& sink, std::string_view token) {
     }
   }
   double value = 0;
-  if (std::from_chars(token.data(), token.data() + token.size(), value).ec != std::errc()) {
+  if (!(read && NearestDouble(decimal, value)) &&
+      std::from_chars(token.data(), token.data() + token.size(), value).ec != std::errc()) {
     return sink.Put(token);
   }
   char text[400];  // "%f" of the largest double takes 316

@@ -52,9 +52,10 @@ enum class JsonNumber { kInvalid, kInteger, kOther };
   }
 }
 
-// For a decimal of more than six decimals and no exponent, that FixedFormPadding
-// passes on: 0 when WriteJsonNumber writes it as it stands, else -1.
-int LongDecimalPadding(std::string_view token);
+// For a decimal of one to nine whole digits (whole_count, after any sign) and
+// more than six decimals, that FixedFormPadding passes on: 0 when
+// WriteJsonNumber writes it as it stands, else -1.
+int LongDecimalPadding(std::string_view token, std::size_t whole_count);
 
 // For a number ReadJsonNumber found valid that is a decimal of at most nine
 // whole digits, no exponent and a fraction that is not all zeros: the zeros
@@ -62,7 +63,7 @@ int LongDecimalPadding(std::string_view token);
 // six decimals padded to six ("%f" form), and a longer fraction that is the
 // shortest form of its value with none (-1 for any other number). Cheap
 // enough for a caller to try before WriteJsonNumber; the token must be
-// followed by eight readable bytes.
+// followed by sixteen readable bytes.
 [[gnu::always_inline]] inline int FixedFormPadding(std::string_view token) {
   const auto digits = [](const char* p) {
     return static_cast<std::size_t>(std::countr_zero(NonDigitBytes(p)) / 8);
@@ -74,7 +75,7 @@ int LongDecimalPadding(std::string_view token);
   p += whole;
   if (whole > 9 || p >= end || *p != '.') return -1;
   const std::size_t decimals = digits(++p);
-  if (decimals > 6) return LongDecimalPadding(token);
+  if (decimals > 6) return LongDecimalPadding(token, whole);
   if (p + decimals != end) return -1;
   // The fraction's bytes that are not a zero digit.
   std::uint64_t word;
@@ -87,7 +88,7 @@ int LongDecimalPadding(std::string_view token);
 
 // Whether token (no surrounding blanks) is a number as JSON writes them, and
 // whether an integer (no fraction, no exponent). The token must be followed
-// by eight readable bytes, as a token of a padded document is.
+// by sixteen readable bytes, as a token of a padded document is.
 JsonNumber ReadJsonNumber(std::string_view token);
 
 // Writes a number token that ReadJsonNumber found valid: an integer exactly

@@ -50,7 +50,8 @@ struct Transfer {
   bool at_answer_start = true;
   bool has_location = false;
   bool too_large = false;
-  std::size_t prepared = 0;  // bytes of the body made ready to be written
+  std::size_t prepared = 0;    // bytes of the body made ready to be written
+  bool length_stated = false;  // the body has its whole room from a stated length
 
   void StartAnswer(std::string_view status_line) {
     response.headers.clear();
@@ -88,7 +89,10 @@ struct Transfer {
                        std::errc{}) {
       return;
     }
-    if (length <= max_body) Reserve(length + kDecoderPadding);
+    if (length <= max_body) {
+      length_stated = true;
+      Reserve(length + kDecoderPadding);
+    }
   }
 
   // Grows the body by doubling when its length is not known, so that it never
@@ -106,7 +110,10 @@ struct Transfer {
       Reserve(std::min(wanted, max_body + kDecoderPadding));
     }
     if (needed > prepared) {
-      prepared = std::min(body.capacity(), std::max(needed, body.size() + kPrepareAhead));
+      // Room made ready ahead of an answer of unknown length may lie past its end, where it
+      // would be memory held for nothing.
+      const std::size_t ahead = length_stated ? kPrepareAhead : 0;
+      prepared = std::min(body.capacity(), std::max(needed, body.size() + ahead));
       PrepareToWrite(body.data() + body.size(), prepared - body.size());
     }
     body.append(data);
@@ -117,7 +124,8 @@ struct Transfer {
   void Reserve(std::size_t capacity) {
     body.reserve(capacity);
     prepared = std::min(prepared, body.size());  // the body may have moved
-    AdviseHugePages(body.data(), body.capacity());
+    // A huge page past the end of an answer of unknown length would be held for nothing.
+    if (length_stated) AdviseHugePages(body.data(), body.capacity());
   }
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -130,6 +133,88 @@ TEST(JsonNumbers, DecimalsAreReadAsDigitsAndAPowerOfTen) {
     const std::string padded = Padded(token);
     EXPECT_FALSE(ReadDecimal(std::string_view(padded.data(), token.size()), decimal)) << token;
   }
+}
+
+TEST(JsonNumbers, TokensAreJudgedByJsonsGrammarAtEveryLength) {
+  const std::string digits20 = "12345678901234567890";
+  const std::vector<std::pair<std::string, JsonNumber>> cases = {
+      {"0", JsonNumber::kInteger},
+      {"-0", JsonNumber::kInteger},
+      {"1234567890123456789012345678901234567890", JsonNumber::kInteger},
+      {"-" + digits20 + "." + digits20 + "e+" + digits20, JsonNumber::kOther},
+      {"0.5", JsonNumber::kOther},
+      {"1E5", JsonNumber::kOther},
+      {"1e-0", JsonNumber::kOther},
+      {"-0.0e+00", JsonNumber::kOther},
+      {"0." + digits20 + "1234567890", JsonNumber::kOther},  // 33 bytes
+      {"01", JsonNumber::kInvalid},
+      {"-", JsonNumber::kInvalid},
+      {"-a", JsonNumber::kInvalid},
+      {"1.", JsonNumber::kInvalid},
+      {".5", JsonNumber::kInvalid},
+      {"1.e5", JsonNumber::kInvalid},
+      {"1e", JsonNumber::kInvalid},
+      {"1e+", JsonNumber::kInvalid},
+      {"1.5x", JsonNumber::kInvalid},
+      {"1.5e5.", JsonNumber::kInvalid},
+      {"+1", JsonNumber::kInvalid},
+      {"1f5", JsonNumber::kInvalid},
+      {"0." + digits20 + "123456789x", JsonNumber::kInvalid},   // 32 bytes
+      {"0." + digits20 + "1234567890x", JsonNumber::kInvalid},  // 33 bytes
+      {"00." + digits20 + digits20, JsonNumber::kInvalid},
+  };
+  for (const auto& [token, expected] : cases) {
+    const std::string padded = Padded(token);
+    EXPECT_EQ(ReadJsonNumber(std::string_view(padded.data(), token.size())), expected) << token;
+  }
+}
+
+// The double a decimal denotes, worked out in integer arithmetic where that suffices, is the
+// one the library's conversion gives: for decimals of every length and power of ten, and for
+// values halfway between two doubles, where the rounding goes to the even one.
+TEST(JsonNumbers, TheNearestDoubleIsTheOneAConversionGives) {
+  std::vector<std::string> tokens = {"9007199254740993",
+                                     "9007199254740995",
+                                     "18014398509481986",
+                                     "18014398509481990",
+                                     "123456789012.34567",
+                                     "1.7976931348623157e27",
+                                     "6.02e23",
+                                     "9999999999999999999",
+                                     "1.0000000000000001e-27",
+                                     "4503599627370496.5",
+                                     "4503599627370497.5",
+                                     "0.1",
+                                     "-73786976294838210e-5",
+                                     "2.2250738585072014e-8"};
+  std::mt19937_64 random(35);
+  for (int i = 0; i < 200000; ++i) {
+    std::string token = random() % 2 ? "-" : "";
+    const auto count = static_cast<std::size_t>(1 + random() % 19);
+    std::string digits(count, '0');
+    for (char& digit : digits) digit = static_cast<char>('0' + random() % 10);
+    digits[0] = static_cast<char>('1' + random() % 9);
+    const std::size_t point = random() % (count + 1);
+    token += (point == 0 ? "0" : digits.substr(0, point));
+    if (point < count) token += "." + digits.substr(point);
+    if (random() % 2) token += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+    tokens.push_back(token);
+  }
+  int settled = 0;
+  for (const std::string& token : tokens) {
+    const std::string padded = Padded(token);
+    Decimal decimal;
+    double value = 0;
+    if (!ReadDecimal(std::string_view(padded.data(), token.size()), decimal) ||
+        !NearestDouble(decimal, value)) {
+      continue;
+    }
+    ++settled;
+    double expected = 0;
+    std::from_chars(token.data(), token.data() + token.size(), expected);
+    ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << token;
+  }
+  EXPECT_GT(settled, 150000);
 }
 
 }  // namespace
