@@ -63,6 +63,28 @@ configure() {  # origin
   "$sn" artists metadata --id=1 >/dev/null  # the token, once
   token=$(sed -n 's/^access_token: //p' "$HOME/.sonaris" | tr -d '"')
 }
+# The chain without the proxy: client -> nginx (TLS, HTTP/2) -> sandbox, or the sandbox alone
+# without nginx. Sets $service and $token.
+start_direct() {
+  stop_servers
+  start_sandbox
+  service=$origin
+  if command -v nginx >/dev/null; then
+    start_tls_proxy
+    warm_up
+    service=$tls_origin
+    export CURL_CA_BUNDLE=$tls_ca
+  fi
+  configure "$service"
+}
+# curl's configuration for the lookups of the ids in a file: the CA, the token (a header given
+# in the file goes with every address, once), an address per id.
+curl_config() {  # ids output
+  : >"$2"
+  [ -n "${tls_ca:-}" ] && printf 'cacert = "%s"\n' "$tls_ca" >>"$2"
+  printf 'header = "Authorization: Bearer %s"\n' "$token" >>"$2"
+  sed "s|.*|url = \"$service/api/artist/&\"|" "$1" >>"$2"
+}
 seq 1 "$lines" >"$work/ids.txt"
 head -100 "$work/ids.txt" >"$work/ids100.txt"
 
@@ -94,11 +116,7 @@ start_chain
 warm_up
 export CURL_CA_BUNDLE=${tls_ca:-}  # which sn, like curl, reads before SSL_CERT_FILE
 configure "$service"
-: >"$work/curl.cfg"
-[ -n "${tls_ca:-}" ] && printf 'cacert = "%s"\n' "$tls_ca" >>"$work/curl.cfg"
-# A header given in the file goes with every address, once.
-printf 'header = "Authorization: Bearer %s"\n' "$token" >>"$work/curl.cfg"
-sed "s|.*|url = \"$service/api/artist/&\"|" "$work/ids.txt" >>"$work/curl.cfg"
+curl_config "$work/ids.txt" "$work/curl.cfg"
 
 cases=(batch curl xargs loop)
 for r in $(seq "$rounds"); do
@@ -158,54 +176,34 @@ printf 'rate limit 20/s: xargs -P %s sn lost %s of 200 lines; load %s\n' "$paral
 
 fi
 
-# CPU per request: the instructions (callgrind, which the load does not move) of 10 and of
+# CPU per request: the instructions (callgrind, which the load does not move) of 100 and of
 # $lines lookups straight to nginx (or the sandbox), for sn batch and curl --parallel; the
-# difference over the lookups between is what each further lookup costs.
+# difference over the lookups between is what each further lookup costs. Both counts are of
+# $parallel transfers at once, so that both pay the same set-up of as many handles.
 if [[ $parts == *" cpu "* ]]; then
-stop_servers
-start_sandbox
-service=$origin
-if command -v nginx >/dev/null; then
-  start_tls_proxy
-  warm_up
-  service=$tls_origin
-  export CURL_CA_BUNDLE=$tls_ca
-fi
-configure "$service"
-head -10 "$work/ids.txt" >"$work/ids10.txt"
+start_direct
 instructions() {  # command...: the instructions callgrind counted, children not followed
   valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$@" >/dev/null 2>"$work/callgrind.err" || true
   sed -n 's/^summary: //p' "$work/callgrind.out"
 }
 declare -A counts
-for n in 10 "$lines"; do
+for n in 100 "$lines"; do
   ids=$work/ids.txt
-  [ "$n" = 10 ] && ids=$work/ids10.txt
-  : >"$work/curl$n.cfg"
-  [ -n "${tls_ca:-}" ] && printf 'cacert = "%s"\n' "$tls_ca" >>"$work/curl$n.cfg"
-  printf 'header = "Authorization: Bearer %s"\n' "$token" >>"$work/curl$n.cfg"
-  sed "s|.*|url = \"$service/api/artist/&\"|" "$ids" >>"$work/curl$n.cfg"
+  [ "$n" = 100 ] && ids=$work/ids100.txt
+  curl_config "$ids" "$work/curl$n.cfg"
   counts[sn$n]=$(instructions "$sn" batch --parallel "$parallel" --each 'artists metadata --id={}' "$ids")
   counts[curl$n]=$(instructions curl -s --parallel --parallel-max "$parallel" -K "$work/curl$n.cfg")
 done
 for c in sn curl; do
-  printf 'CPU, %s: %s instructions for 10 lookups, %s for %s; %s per further lookup\n' "$c" \
-    "${counts[${c}10]}" "${counts[$c$lines]}" "$lines" \
-    "$(calc "(${counts[$c$lines]} - ${counts[${c}10]}) / ($lines - 10)")"
+  printf 'CPU, %s: %s instructions for 100 lookups, %s for %s; %s per further lookup\n' "$c" \
+    "${counts[${c}100]}" "${counts[$c$lines]}" "$lines" \
+    "$(calc "(${counts[$c$lines]} - ${counts[${c}100]}) / ($lines - 100)")"
 done
 fi
 
 # Memory: the peak of a batch of $big lines against that of $lines lines, without the proxy.
 if [[ $parts == *" memory "* ]]; then
-stop_servers
-start_sandbox
-if command -v nginx >/dev/null; then
-  start_tls_proxy
-  warm_up
-  origin=$tls_origin
-  export CURL_CA_BUNDLE=$tls_ca
-fi
-configure "$origin"
+start_direct
 seq 1 "$big" >"$work/big.txt"
 declare -A peaks
 for r in 1 2 3; do
