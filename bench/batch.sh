@@ -9,7 +9,7 @@
 #
 #   SN_BIN=build/sn SANDBOX_BIN=build/sandbox/sn-sandbox ./bench/batch.sh
 #   SN_BATCH_ROUNDS=3 SN_BATCH_LINES=1000 SN_BATCH_RTT_MS=50 SN_BATCH_BIG=100000  (the defaults)
-#   SN_BATCH_PARTS="lookups rate memory"   (the default: all three)
+#   SN_BATCH_PARTS="lookups rate memory cpu"   (the default: all four; cpu needs valgrind)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sn=$(realpath "${SN_BIN:-build/sn}")
@@ -18,7 +18,7 @@ rounds=${SN_BATCH_ROUNDS:-3}
 lines=${SN_BATCH_LINES:-1000}
 rtt=${SN_BATCH_RTT_MS:-50}
 big=${SN_BATCH_BIG:-100000}
-parts=" ${SN_BATCH_PARTS:-lookups rate memory} "
+parts=" ${SN_BATCH_PARTS:-lookups rate memory cpu} "
 parallel=16
 . bench/common.sh
 # Only the run's CA is trusted, through CURL_CA_BUNDLE. A CA directory in the environment
@@ -63,6 +63,28 @@ configure() {  # origin
   "$sn" artists metadata --id=1 >/dev/null  # the token, once
   token=$(sed -n 's/^access_token: //p' "$HOME/.sonaris" | tr -d '"')
 }
+# The chain without the proxy: client -> nginx (TLS, HTTP/2) -> sandbox, or the sandbox alone
+# without nginx. Sets $service and $token.
+start_direct() {
+  stop_servers
+  start_sandbox
+  service=$origin
+  if command -v nginx >/dev/null; then
+    start_tls_proxy
+    warm_up
+    service=$tls_origin
+    export CURL_CA_BUNDLE=$tls_ca
+  fi
+  configure "$service"
+}
+# curl's configuration for the lookups of the ids in a file: the CA, the token (a header given
+# in the file goes with every address, once), an address per id.
+curl_config() {  # ids output
+  : >"$2"
+  [ -n "${tls_ca:-}" ] && printf 'cacert = "%s"\n' "$tls_ca" >>"$2"
+  printf 'header = "Authorization: Bearer %s"\n' "$token" >>"$2"
+  sed "s|.*|url = \"$service/api/artist/&\"|" "$1" >>"$2"
+}
 seq 1 "$lines" >"$work/ids.txt"
 head -100 "$work/ids.txt" >"$work/ids100.txt"
 
@@ -94,11 +116,7 @@ start_chain
 warm_up
 export CURL_CA_BUNDLE=${tls_ca:-}  # which sn, like curl, reads before SSL_CERT_FILE
 configure "$service"
-: >"$work/curl.cfg"
-[ -n "${tls_ca:-}" ] && printf 'cacert = "%s"\n' "$tls_ca" >>"$work/curl.cfg"
-# A header given in the file goes with every address, once.
-printf 'header = "Authorization: Bearer %s"\n' "$token" >>"$work/curl.cfg"
-sed "s|.*|url = \"$service/api/artist/&\"|" "$work/ids.txt" >>"$work/curl.cfg"
+curl_config "$work/ids.txt" "$work/curl.cfg"
 
 cases=(batch curl xargs loop)
 for r in $(seq "$rounds"); do
@@ -141,6 +159,9 @@ start_chain --rate-limit 20
 export CURL_CA_BUNDLE=${tls_ca:-}  # which sn, like curl, reads before SSL_CERT_FILE
 configure "$service"
 for rate in 0 20; do
+  # The lookup that fetched the token, or the last batch, counts in the service's second:
+  # each batch is timed against a limit of its own.
+  sleep 1
   /usr/bin/time -f '%e' -o "$work/time" "$sn" batch --parallel "$parallel" --rate "$rate" \
     --each 'artists metadata --id={}' "$work/ids.txt" >"$work/out.rate" 2>"$work/err.rate" || true
   printf 'rate limit 20/s, sn batch --rate %s: %s s (goal <= %s s), %s of %s lines without a 200; load %s\n  %s\n' \
@@ -148,23 +169,41 @@ for rate in 0 20; do
     "$lines" "$(load)" "$(tail -1 "$work/err.rate")"
 done
 rm -f "$work/lost"
+sleep 1
 head -200 "$work/ids.txt" | xargs -P "$parallel" -I{} sh -c "'$sn' artists metadata --id={} >/dev/null 2>&1 || echo {} >>'$work/lost'"
 printf 'rate limit 20/s: xargs -P %s sn lost %s of 200 lines; load %s\n' "$parallel" \
   "$(cat "$work/lost" 2>/dev/null | wc -l)" "$(load)"
 
 fi
 
+# CPU per request: the instructions (callgrind, which the load does not move) of 100 and of
+# $lines lookups straight to nginx (or the sandbox), for sn batch and curl --parallel; the
+# difference over the lookups between is what each further lookup costs. Both counts are of
+# $parallel transfers at once, so that both pay the same set-up of as many handles.
+if [[ $parts == *" cpu "* ]]; then
+start_direct
+instructions() {  # command...: the instructions callgrind counted, children not followed
+  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$@" >/dev/null 2>"$work/callgrind.err" || true
+  sed -n 's/^summary: //p' "$work/callgrind.out"
+}
+declare -A counts
+for n in 100 "$lines"; do
+  ids=$work/ids.txt
+  [ "$n" = 100 ] && ids=$work/ids100.txt
+  curl_config "$ids" "$work/curl$n.cfg"
+  counts[sn$n]=$(instructions "$sn" batch --parallel "$parallel" --each 'artists metadata --id={}' "$ids")
+  counts[curl$n]=$(instructions curl -s --parallel --parallel-max "$parallel" -K "$work/curl$n.cfg")
+done
+for c in sn curl; do
+  printf 'CPU, %s: %s instructions for 100 lookups, %s for %s; %s per further lookup\n' "$c" \
+    "${counts[${c}100]}" "${counts[$c$lines]}" "$lines" \
+    "$(calc "(${counts[$c$lines]} - ${counts[${c}100]}) / ($lines - 100)")"
+done
+fi
+
 # Memory: the peak of a batch of $big lines against that of $lines lines, without the proxy.
 if [[ $parts == *" memory "* ]]; then
-stop_servers
-start_sandbox
-if command -v nginx >/dev/null; then
-  start_tls_proxy
-  warm_up
-  origin=$tls_origin
-  export CURL_CA_BUNDLE=$tls_ca
-fi
-configure "$origin"
+start_direct
 seq 1 "$big" >"$work/big.txt"
 declare -A peaks
 for r in 1 2 3; do

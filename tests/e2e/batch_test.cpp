@@ -3,8 +3,11 @@
 #include <signal.h>
 
 #include <chrono>
+#include <deque>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -209,6 +212,55 @@ TEST_F(BatchTest, RateCapsTheRequestsStartedInAnySecond) {
   // Three per second: the fourth a second after the first, the seventh two.
   EXPECT_GE(arrivals[3] - arrivals[0], std::chrono::milliseconds(900));
   EXPECT_GE(arrivals[6] - arrivals[0], std::chrono::milliseconds(1900));
+}
+
+TEST_F(BatchTest, RateSpreadsItsStartsOverTheSecond) {
+  RecordArrivals([](const RecordedRequest&) { return Answer{}; });
+  const RunResult result =
+      Sn({"batch", "--rate=4", "--parallel=8", "--each", "artists metadata --id={}"},
+         {.input = "1\n2\n3\n4\n5\n"});
+  EXPECT_TRUE(ExitedWith(result, 0));
+  const std::vector<Clock::time_point> arrivals = Arrivals();
+  ASSERT_EQ(arrivals.size(), 5u);
+  // One every quarter of a second, not four at once and then a wait.
+  for (std::size_t i = 1; i < arrivals.size(); ++i) {
+    EXPECT_GE(arrivals[i] - arrivals[i - 1], std::chrono::milliseconds(150)) << i;
+  }
+}
+
+TEST_F(BatchTest, ARefusalSlowsTheBatchToWhatTheServiceLetThrough) {
+  // A service that lets 4 requests through in any one second, as the sandbox's limit does.
+  struct Limit {
+    std::mutex mutex;
+    std::optional<Clock::time_point> first;
+    std::deque<Clock::time_point> let_through;
+    int refused_later = 0;  // over half a second after the first request
+  };
+  const auto limit = std::make_shared<Limit>();
+  server.SetGetResponder([limit](const RecordedRequest&) {
+    const Clock::time_point now = Clock::now();
+    std::lock_guard lock(limit->mutex);
+    if (!limit->first) limit->first = now;
+    while (!limit->let_through.empty() &&
+           now - limit->let_through.front() >= std::chrono::seconds(1)) {
+      limit->let_through.pop_front();
+    }
+    if (limit->let_through.size() >= 4) {
+      if (now - *limit->first > std::chrono::milliseconds(500)) ++limit->refused_later;
+      return Answer{.status = 429, .body = "{}", .headers = {{"Retry-After", "1"}}};
+    }
+    limit->let_through.push_back(now);
+    return Answer{};
+  });
+  std::string input;
+  for (int i = 0; i < 12; ++i) input += std::to_string(i) + "\n";
+  const RunResult result =
+      Sn({"batch", "--parallel=8", "--each", "artists metadata --id={}"}, {.input = input});
+  EXPECT_TRUE(ExitedWith(result, 0)) << result.err;
+  // The first burst meets the limit; after its pause the batch keeps under it, where
+  // bursting on it met the limit again every second.
+  std::lock_guard lock(limit->mutex);
+  EXPECT_LE(limit->refused_later, 1);
 }
 
 TEST_F(BatchTest, ARunKilledAfterARecordResumesWithWhatItLacks) {

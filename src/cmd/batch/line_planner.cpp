@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -26,12 +25,14 @@ LinePlanner::LinePlanner()
 
 Result<ApiCall> LinePlanner::Plan(const std::vector<std::string>& words) {
   planned_.reset();
-  std::ostringstream out;
-  std::ostringstream err;
-  const cli::Outcome outcome = cli::Execute(root_, words, {out, err, TerminalSafe});
+  for (std::ostringstream* stream : {&out_, &err_}) {
+    stream->str({});
+    stream->clear();
+  }
+  const cli::Outcome outcome = cli::Execute(root_, words, {out_, err_, TerminalSafe});
   if (planned_) return std::move(*planned_);
   if (outcome.kind() == cli::Outcome::Kind::kFailed) return Error{outcome.message()};
-  std::string said = err.str();
+  std::string said = err_.str();
   said = said.substr(0, said.find('\n'));
   if (said.starts_with("Error: ")) said.erase(0, 7);
   if (!said.empty()) return Error{said};

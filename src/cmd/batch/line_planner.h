@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ class LinePlanner {
  private:
   std::optional<ApiCall> planned_;
   cli::Command root_;
+  // What the tree prints, kept from line to line: a stream made for each line
+  // cost more than the rest of its check.
+  std::ostringstream out_;
+  std::ostringstream err_;
 };
 
 }  // namespace sn

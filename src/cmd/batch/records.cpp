@@ -11,14 +11,20 @@
 namespace sn {
 
 std::string FormatRecord(BatchRecord record) {
-  std::string out = "{\"line\":" + std::to_string(record.line) + ",\"command\":\"" +
-                    JsonEscape(record.command) + "\"";
+  std::string out;
+  // Room for the whole record at once: grown as it is written, it was copied a few times.
+  out.reserve(record.answer.size() + record.command.size() + 64);
+  out.append("{\"line\":")
+      .append(std::to_string(record.line))
+      .append(",\"command\":\"")
+      .append(JsonEscape(record.command))
+      .append("\"");
   if (record.status) out += ",\"status\":" + std::to_string(*record.status);
   if (!record.error) {
     const Result<JsonDocument> document = ReadJson(record.answer, JsonTopLevel::kAnyValue);
     if (document) {
       out += ",\"answer\":";
-      AppendCompactJson(document->tokens().text(), out);
+      AppendCompactTokens(document->tokens(), 0, document->tokens().size(), out);
       return out + "}\n";
     }
     record.error = "Error decoding JSON: " + document.error().message;

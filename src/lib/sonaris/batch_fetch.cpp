@@ -1,6 +1,8 @@
 #include "lib/sonaris/batch_fetch.h"
 
+#include <algorithm>
 #include <random>
+#include <string_view>
 
 #include "lib/sonaris/retry_after.h"
 #include "lib/text/terminal.h"
@@ -24,48 +26,71 @@ milliseconds RetryDelay(const BatchRetries& retries, long long done) {
 }
 
 std::optional<milliseconds> AskedPause(const HttpResponse& response) {
-  if (response.status != 429 && response.status != 503) return std::nullopt;
   const std::optional<std::string_view> value = FindHeader(response, "Retry-After");
   if (!value) return std::nullopt;
   return ParseRetryAfter(*value, std::chrono::system_clock::now());
+}
+
+// CheckUrl(url), without asking libcurl again for each address of a service it
+// took once: after a sound scheme, host and port, printable bytes without blanks
+// make a sound address, and parsing it cost as much as the rest of the request.
+Status CheckServiceUrl(const std::string& url) {
+  thread_local std::string checked_origin;
+  const std::size_t scheme = url.find("://");
+  const std::size_t path =
+      scheme == std::string::npos ? scheme : url.find_first_of("/?#", scheme + 3);
+  const std::string_view origin = std::string_view(url).substr(0, path);
+  const bool printable = std::all_of(url.begin() + static_cast<std::ptrdiff_t>(origin.size()),
+                                     url.end(), [](char c) { return c > ' ' && c < 0x7f; });
+  if (path != std::string::npos && printable && origin == checked_origin) return Success();
+  Status checked = CheckUrl(url);
+  if (checked && path != std::string::npos) checked_origin = origin;
+  return checked;
 }
 
 }  // namespace
 
 BatchAnswer FetchForBatch(BatchPace& pace, Transport& transport, const std::string& url,
                           const BatchRetries& retries) {
-  if (Status valid = CheckUrl(url); !valid) return {.body = valid.error()};
+  if (Status valid = CheckServiceUrl(url); !valid) return {.body = valid.error()};
   bool renewed = false;
   for (long long done = 0;; ++done) {
-    if (!pace.WaitToStart()) return {.body = Error{"Stopped before the request was sent"}};
-    const BatchPace::Clock::time_point sent = BatchPace::Clock::now();
+    const std::optional<BatchPace::Clock::time_point> sent = pace.WaitToStart();
+    if (!sent) return {.body = Error{"Stopped before the request was sent"}};
     Result<std::string> token = pace.Token();
     if (!token) return {.body = token.error()};
     const HttpRequest request{.url = url, .headers = {"Authorization: Bearer " + *token}};
     Result<HttpResponse> response = transport.Send(request);
+    const BatchPace::Clock::time_point came = BatchPace::Clock::now();
     const bool answered = response.ok() && response->body.ok();
     const long status = response ? response->status : 0;
+    const bool refused = status == 429 || status == 503;
+    if (response && !refused) pace.LetThrough(came);
     if (response && (status == 401 || status == 403) && !renewed) {
       renewed = true;
       if (Status renew = pace.Renew(*token); !renew) return {.body = renew.error()};
       --done;  // the resend after an exchange is no retry
       continue;
     }
-    const bool retry = done < retries.max && (!answered || RetryMends(status));
+    std::optional<milliseconds> pause = refused ? AskedPause(*response) : std::nullopt;
+    bool retry = done < retries.max && (!answered || RetryMends(status));
+    if (pause > kLongestRetryAfter) {
+      pause.reset();
+      retry = false;
+    }
+    // Whether or not this line tries again, the refusal paces the lines after it.
+    const BatchPace::Clock::time_point held =
+        refused ? pace.Refused(*sent, came, pause) : BatchPace::Clock::time_point{};
     if (!retry) {
       if (!response) return {.body = response.error()};
       return {.status = status, .body = std::move(response->body)};
     }
-    milliseconds delay = RetryDelay(retries, done);
-    if (const std::optional<milliseconds> pause = response ? AskedPause(*response) : std::nullopt) {
-      if (*pause > kLongestRetryAfter) return {.status = status, .body = std::move(response->body)};
-      // The service said when: as in a single run, the retry waits for that and no
-      // longer. A growing delay on top kept a line, and the lines taken after it,
-      // waiting for seconds after the service was ready again.
-      const BatchPace::Clock::time_point now = BatchPace::Clock::now();
-      const BatchPace::Clock::time_point held = pace.HoldUntil(now + *pause, sent);
-      delay = std::chrono::duration_cast<milliseconds>(held - now);
-    }
+    // The service said when: as in a single run, the retry waits for that and no
+    // longer. A growing delay on top kept a line, and the lines taken after it,
+    // waiting for seconds after the service was ready again.
+    const milliseconds delay = pause
+                                   ? std::chrono::ceil<milliseconds>(held - BatchPace::Clock::now())
+                                   : RetryDelay(retries, done);
     if (!pace.Sleep(delay)) {
       if (!response) return {.body = response.error()};
       return {.status = status, .body = std::move(response->body)};

@@ -25,9 +25,10 @@ struct BatchAnswer {
 // GETs url, retrying 408, 429, 5xx and failures to connect or receive up to
 // retries.max times with growing delays; a 401 or 403 renews the token for
 // the batch and sends once more; any other status is final at once. A 429
-// or 503 with Retry-After holds back the whole batch for that pause, which is
-// then the retry's delay (a pause over a minute ends the retries). No answer
-// when the batch stops before the request starts.
+// or 503 slows the batch's starts to what the service let through; with
+// Retry-After it also holds back the whole batch for that pause, which is
+// then the retry's delay (a pause over a minute ends the retries and holds
+// nothing back). No answer when the batch stops before the request starts.
 BatchAnswer FetchForBatch(BatchPace& pace, Transport& transport, const std::string& url,
                           const BatchRetries& retries);
 

@@ -59,7 +59,15 @@ class SharedConnections::Lane final : public Transport, private CurlPerformer {
 
 SharedConnections::SharedConnections(TransportOptions options, int most_connections,
                                      std::size_t max_body)
-    : options_(std::move(options)), most_connections_(most_connections), max_body_(max_body) {}
+    : options_(std::move(options)), most_connections_(most_connections), max_body_(max_body) {
+  // libcurl's global set-up once, before the threads: each handle's own then only counts
+  // itself in. Made by the threads' first requests at once, the others spun on libcurl's
+  // lock while one set up, up to a million instructions each.
+  if (const Result<const CurlApi*> loaded = LoadCurl()) {
+    set_up_ = *loaded;
+    set_up_->global_init(CURL_GLOBAL_DEFAULT);
+  }
+}
 
 SharedConnections::~SharedConnections() {
   {
@@ -72,6 +80,7 @@ SharedConnections::~SharedConnections() {
     api_->multi_cleanup(multi_);
     api_->global_cleanup();
   }
+  if (set_up_ != nullptr) set_up_->global_cleanup();
 }
 
 std::unique_ptr<Transport> SharedConnections::NewTransport() {

@@ -42,7 +42,8 @@ class SharedConnections {
   const TransportOptions options_;
   const int most_connections_;
   const std::size_t max_body_;
-  const CurlApi* api_ = nullptr;  // set with multi_, on the first transfer
+  const CurlApi* set_up_ = nullptr;  // libcurl, set up for the whole batch when it loaded
+  const CurlApi* api_ = nullptr;     // set with multi_, on the first transfer
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::deque<Job*> queued_;  // waiting to join the multi handle
