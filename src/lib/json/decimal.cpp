@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "lib/json/name_filter.h"
+#include "lib/json/digits.h"
 #include "lib/json/numbers.h"
 
 namespace sn {

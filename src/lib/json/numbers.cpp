@@ -9,11 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "lib/json/decimal.h"
+#include "lib/json/digits.h"
 
 namespace sn {
 namespace {
@@ -58,19 +55,6 @@ Form FormOf(const Decimal& decimal) {
     return Form::kUnsettled;
   }
   return FormOfShortest(decimal);
-}
-
-// The eight digits of a value below 10^8, leading zeros kept, as the bytes of a word, the
-// first digit lowest: the value split in halves, quarters and digits at once, each step one
-// product by a reciprocal for all its parts.
-[[gnu::always_inline]] inline std::uint64_t EightDigitsText(std::uint64_t value) {
-  std::uint64_t parts = value / 10000 | (value % 10000) << 32;  // two parts below 10^4
-  const std::uint64_t hundreds = (parts * 10486 >> 20) & 0x0000007F0000007F;
-  parts = hundreds | (parts - hundreds * 100) << 16;  // four below 100
-  const std::uint64_t tens = (parts * 103 >> 10) & 0x000F000F000F000F;
-  parts = tens | (parts - tens * 10) << 8;  // eight below 10
-  parts += 0x3030303030303030;
-  return parts;
 }
 
 // Writes the count (1 to 20) last digits of value at out, leading zeros kept, eight at a time;
@@ -221,14 +205,6 @@ char* WriteFixedFar(char* out, double value) {
 }
 
 #if defined(__SSE2__)
-// Of the sixteen bytes at p, those that are digits, as the low bits of a mask.
-[[gnu::always_inline]] inline std::uint64_t DigitMask(const char* p) {
-  const __m128i digits =
-      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
-  const __m128i kept = _mm_min_epu8(digits, _mm_set1_epi8(9));
-  return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(kept, digits)));
-}
-
 // ReadJsonNumber for a token of at most 32 bytes, as nearly all are: where its digits are is
 // learned once for the whole token, and each run of them is then measured by one count of
 // bits rather than a look at every byte.
